@@ -1,0 +1,31 @@
+# make run: build everything and run the intro.  make test: build and test.
+BUILD := build
+JOBS := $(shell nproc)
+
+.PHONY: all deps configure build run dosbox test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/intro && ./dorvane
+
+dosbox: build
+	@cmake --build $(BUILD) --target dosbox
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) --target bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,27 @@
+#include "core/intro.h"
+
+#include "core/glyph_tables.h"
+#include "platform/platform.h"
+
+GlyphTable LowFont;
+GlyphTable HighFont;
+
+namespace {
+constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
+constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
+
+void CaptureGlyphTables() {
+    HighFont.offset = ReadFarWord(HighGlyphsVector);
+    HighFont.segment = ReadFarWord({HighGlyphsVector.offset + 2, HighGlyphsVector.segment});
+    LowFont = RomGlyphs;
+}
+}  // namespace
+
+void RunIntro() {
+    StartPlatform();
+    Randomize();
+    CaptureGlyphTables();
+    SetVideoMode(GraphicsMode);
+    SetVideoMode(TextMode);
+    ExitProgram(0);
+}

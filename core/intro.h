@@ -1,0 +1,4 @@
+// The intro's one sequence, from start-up to exit.
+#pragma once
+
+[[noreturn]] void RunIntro();

@@ -1,12 +1,17 @@
 #include "core/intro.h"
 
 #include "core/glyph_tables.h"
+#include "core/scroller.h"
+#include "effects/dots.h"
+#include "picture/intro_palette.h"
+#include "picture/load_picture.h"
 #include "platform/platform.h"
 
 GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
+constexpr ScrollText OwnExecutable = MakeText("dorvane.exe");
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
 constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
 
@@ -21,7 +26,13 @@ void RunIntro() {
     StartPlatform();
     Randomize();
     CaptureGlyphTables();
+    PlaceDots();
     SetVideoMode(GraphicsMode);
+    ShowingSecond = 0;
+    ShowingFirst = 1;
+    LoadPicture(OwnExecutable);
+    SetIntroPalette();
+    RunScroller();
     SetVideoMode(TextMode);
     ExitProgram(0);
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <stdint.h>
+
+// The virtual PC's 8x8 font: 8 bytes per code 0-255, top row first, bit 7 leftmost.
+extern const uint8_t BiosFont[2048];

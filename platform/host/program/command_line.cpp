@@ -1,0 +1,81 @@
+#include "platform/host/program/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace host {
+namespace {
+
+struct Option {
+    std::string_view name;
+    std::string_view valueName;  // empty for a flag
+    // Takes the option into `options`; returns an error or nothing.
+    std::string (*take)(Options& options, std::string_view value);
+};
+
+std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
+    if (options.frontEnd != FrontEndChoice::Automatic && options.frontEnd != choice)
+        return "choose only one of --window, --terminal and --headless";
+    options.frontEnd = choice;
+    return {};
+}
+
+constexpr std::array Table = {
+    Option{"--window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
+    Option{"--terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
+    Option{"--headless", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Headless); }},
+    Option{"--key-after-frames", "N",
+           [](Options& o, std::string_view value) -> std::string {
+               uint64_t frames = 0;
+               const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+               if (error != std::errc() || end != value.data() + value.size() || value.empty())
+                   return "--key-after-frames needs a whole number of frames, not '" + std::string(value) + "'";
+               o.keyAfterFrames = frames;
+               return {};
+           }},
+    Option{"--screenshot", "FILE.png",
+           [](Options& o, std::string_view value) -> std::string {
+               if (value.empty()) return "--screenshot needs a file name";
+               o.screenshot = value;
+               return {};
+           }},
+    Option{"--help", "", [](Options& o, std::string_view) -> std::string {
+               o.help = true;
+               return {};
+           }},
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
+    ParsedCommandLine parsed;
+    for (size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+        const std::string_view argument = arguments[i];
+        const auto option = std::ranges::find(Table, argument, &Option::name);
+        if (option == Table.end()) {
+            parsed.error = "unknown option '" + std::string(argument) + "'";
+        } else if (option->valueName.empty()) {
+            parsed.error = option->take(parsed.options, {});
+        } else if (i + 1 == arguments.size()) {
+            parsed.error = std::string(argument) + " needs " + std::string(option->valueName);
+        } else {
+            parsed.error = option->take(parsed.options, arguments[++i]);
+        }
+    }
+    return parsed;
+}
+
+std::string Usage() {
+    return "usage: dorvane [--window | --terminal | --headless] [--key-after-frames N]\n"
+           "               [--screenshot FILE.png]\n"
+           "  --window             an SDL2 window (the default where a display exists);\n"
+           "                       Alt+Enter or F11 toggles full screen\n"
+           "  --terminal           truecolour half-block characters in this terminal\n"
+           "  --headless           no output, virtual time, as fast as the CPU allows\n"
+           "  --key-after-frames N a key press after frame N\n"
+           "  --screenshot FILE    the last frame shown in mode 13h, as a PNG\n";
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+// The host program's command line: machine options only, the intro itself
+// takes none.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace host {
+
+enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+
+struct Options {
+    FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+    std::optional<uint64_t> keyAfterFrames;  // a key into the buffer after this frame
+    std::string screenshot;                  // PNG of the last frame, if not empty
+    bool help = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+// `arguments` without the program name.
+ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
+
+std::string Usage();
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// The host program: the command line, the chosen front end, and the intro
+// run on a virtual PC.
+#pragma once
+
+#include <span>
+
+namespace host {
+
+constexpr int UsageExitCode = 64;        // a bad command line
+constexpr int UnavailableExitCode = 69;  // the chosen front end cannot start
+constexpr int ScreenshotExitCode = 74;   // the screenshot could not be written
+
+// `arguments` without the program name; returns the exit code.
+int RunHostProgram(std::span<const char* const> arguments);
+
+}  // namespace host

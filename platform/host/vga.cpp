@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/host/machine.h"
+
+namespace host {
+namespace {
+constexpr uint16_t DacReadIndexPort = 0x3C7;
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+constexpr uint8_t DacLevelMask = 0x3F;
+constexpr uint8_t ComponentsPerRegister = 3;
+constexpr uint8_t TextBlank[] = {' ', 0x07};  // a space, light grey on black
+
+// The status signal alternates between two phases a frame; edge 2n begins
+// the display of frame n and edge 2n + 1 its retrace.
+int64_t EdgeAt(double time) {
+    const auto frame = static_cast<int64_t>(std::floor(time / Vga::FramePeriod));
+    const bool inRetrace = time >= Vga::RetraceBegins(frame);
+    return 2 * frame + (inRetrace ? 1 : 0);
+}
+
+double EdgeTime(int64_t edge) {
+    const auto frame = static_cast<uint64_t>(edge / 2);
+    return edge % 2 ? Vga::RetraceBegins(frame) : frame * Vga::FramePeriod;
+}
+
+bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
+
+// 6-bit DAC levels to 8-bit intensities, 0 -> 0 and 63 -> 255.
+constexpr std::array<uint8_t, 64> Intensities = [] {
+    std::array<uint8_t, 64> table{};
+    for (unsigned level = 0; level < table.size(); ++level)
+        table[level] = static_cast<uint8_t>(level << 2 | level >> 4);
+    return table;
+}();
+}  // namespace
+
+std::vector<uint8_t> ShownFrame::Rgb() const {
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    if (!refreshEnabled) return rgb;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = Intensities[dac[pixels[i]][c]];
+    return rgb;
+}
+
+Vga::Vga(Memory& memory, IoBus& bus, Clock& clock) : memory_(memory), clock_(clock) {
+    bus.Map(StatusPort, [this] { return StatusRead(); }, nullptr);
+    bus.Map(DacReadIndexPort, nullptr, [this](uint8_t value) {
+        readIndex_ = value;
+        component_ = 0;
+    });
+    bus.Map(DacWriteIndexPort, [this] { return writeIndex_; }, [this](uint8_t value) {
+        writeIndex_ = value;
+        component_ = 0;
+    });
+    bus.Map(DacDataPort, [this] { return ReadDac(); }, [this](uint8_t value) { WriteDac(value); });
+}
+
+void Vga::SetMode(uint8_t newMode) {
+    mode = newMode;
+    if (mode == GraphicsMode) {
+        std::memset(memory_.Video(), 0, Memory::VideoSize);
+    } else {
+        for (uint32_t i = 0; i < Memory::TextSize; ++i)
+            memory_.Byte(Memory::TextBase + i) = TextBlank[i % 2];
+    }
+}
+
+void Vga::LoadDacBlock(uint16_t first, uint16_t count, const uint8_t* table) {
+    for (uint16_t i = 0; i < count; ++i)
+        for (int c = 0; c < ComponentsPerRegister; ++c)
+            dac[(first + i) % dac.size()][c] = table[i * ComponentsPerRegister + c] & DacLevelMask;
+}
+
+void Vga::WriteDac(uint8_t value) {
+    dac[writeIndex_][component_] = value & DacLevelMask;
+    if (++component_ == ComponentsPerRegister) {
+        component_ = 0;
+        ++writeIndex_;
+    }
+}
+
+uint8_t Vga::ReadDac() {
+    const uint8_t value = dac[readIndex_][component_];
+    if (++component_ == ComponentsPerRegister) {
+        component_ = 0;
+        ++readIndex_;
+    }
+    return value;
+}
+
+// A read that would see the same phase as the one before waits for the
+// next edge instead, so polling costs no CPU and sees every retrace.
+uint8_t Vga::StatusRead() {
+    int64_t edge = std::max(EdgeAt(clock_.Now()), lastEdgeRead_);
+    if (edge == lastEdgeRead_) {
+        ++edge;
+        clock_.SleepUntil(EdgeTime(edge));
+    }
+    lastEdgeRead_ = edge;
+    const auto retraces = static_cast<uint64_t>((edge + 1) / 2);
+    if (retracesBegun_ < retraces && mode == GraphicsMode) ShowFrame();
+    while (retracesBegun_ < retraces) {
+        ++retracesBegun_;
+        if (mode != GraphicsMode) continue;
+        ++framesShown;
+        if (onRetrace) onRetrace(framesShown);
+    }
+    return IsRetrace(edge) ? RetraceBit : 0;
+}
+
+void Vga::ShowFrame() {
+    std::memcpy(shown.pixels.data(), memory_.Video(), shown.pixels.size());
+    shown.dac = dac;
+    shown.refreshEnabled = refreshEnabled;
+    hasShownFrame = true;
+    if (frontEnd) frontEnd->Present(shown.Rgb().data());
+}
+
+}  // namespace host

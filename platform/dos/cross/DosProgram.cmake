@@ -27,7 +27,9 @@ function(add_dos_program name)
   endif()
 
   set(binary ${CMAKE_CURRENT_BINARY_DIR}/${name}.bin)
+  get_filename_component(output_dir ${DOS_OUTPUT} DIRECTORY)
   add_custom_command(OUTPUT ${DOS_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${elf}> ${binary}
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DELF=$<TARGET_FILE:${elf}> -DWRITER=${EXE_WRITER}
             -DPROGRAM=${binary} -DPICTURE=${DOS_PICTURE} -DOUTPUT=${DOS_OUTPUT}

@@ -9,7 +9,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_CXX_FLAGS_INIT
   "-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics \
--fno-stack-protector -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 \
+-fno-stack-protector -malign-data=abi -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 \
 -ffunction-sections -fdata-sections -nostdlib")
 set(CMAKE_ASM_COMPILE_OBJECT "<CMAKE_ASM_COMPILER> --32 <INCLUDES> -o <OBJECT> <SOURCE>")
 set(CMAKE_CXX_LINK_EXECUTABLE

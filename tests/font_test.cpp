@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -91,29 +92,66 @@ TEST(FontDrawing, RejectsMalformedDrawingsNamingTheLine) {
     }
 }
 
+uint8_t Row(int code, int row) { return BiosFont[code * font::GlyphRows + row]; }
+
+// The pixels of one column, bit 7 the top row.
+uint8_t Column(int code, int column) {
+    uint8_t bits = 0;
+    for (int row = 0; row < font::GlyphRows; ++row) {
+        if (Row(code, row) & (0x80 >> column)) bits |= 0x80 >> row;
+    }
+    return bits;
+}
+
 bool Blank(int code) {
     for (int row = 0; row < font::GlyphRows; ++row) {
-        if (BiosFont[code * font::GlyphRows + row] != 0) return false;
+        if (Row(code, row) != 0) return false;
     }
     return true;
 }
 
+constexpr int LastRow = font::GlyphRows - 1;
+constexpr int LastColumn = font::GlyphColumns - 1;
+
 TEST(BiosFont, DrawsEveryPrintableCharacterAndLeavesSpaceBlank) {
     EXPECT_TRUE(Blank(' '));
     for (int code = '!'; code <= '~'; ++code) {
-        EXPECT_FALSE(Blank(code)) << "code " << code;
+        EXPECT_FALSE(Blank(code)) << "'" << char(code) << "'";
     }
 }
 
-TEST(BiosFont, ScrollerCharactersKeepTheirSpacingColumnClear) {
-    constexpr std::string_view ScrollerCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!\",-.:";
-    constexpr uint8_t SpacingColumn = 0x01;
-    for (char character : ScrollerCharacters) {
-        for (int row = 0; row < font::GlyphRows; ++row) {
-            EXPECT_EQ(BiosFont[uint8_t(character) * font::GlyphRows + row] & SpacingColumn, 0)
-                << "'" << character << "' row " << row;
+TEST(BiosFont, PrintableCharactersKeepTheSpacingColumnClear) {
+    for (int code = ' '; code <= '~'; ++code) {
+        EXPECT_EQ(Column(code, LastColumn), 0) << "'" << char(code) << "'";
+    }
+}
+
+TEST(BiosFont, CapitalsAndDigitsStandOnRowsZeroToSix) {
+    constexpr std::string_view Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (char character : Characters) {
+        EXPECT_NE(Row(character, 0), 0) << "'" << character << "' top";
+        EXPECT_NE(Row(character, LastRow - 1), 0) << "'" << character << "' bottom";
+        EXPECT_EQ(Row(character, LastRow), 0) << "'" << character << "' spacing row";
+    }
+}
+
+// Every line that leaves a line-drawing glyph at one edge must meet the same
+// line entering its neighbour: one pattern for single lines, one for double.
+TEST(BiosFont, LineDrawingGlyphsJoinTheirNeighbours) {
+    constexpr int FirstLine = 0xB3, LastLine = 0xDA;
+    std::set<uint8_t> leftEdges, rightEdges, topEdges, bottomEdges;
+    for (int code = FirstLine; code <= LastLine; ++code) {
+        for (auto [edges, pattern] : {std::pair{&leftEdges, Column(code, 0)},
+                                      std::pair{&rightEdges, Column(code, LastColumn)},
+                                      std::pair{&topEdges, Row(code, 0)},
+                                      std::pair{&bottomEdges, Row(code, LastRow)}}) {
+            if (pattern != 0) edges->insert(pattern);
         }
     }
+    EXPECT_EQ(leftEdges.size(), 2u);
+    EXPECT_EQ(leftEdges, rightEdges);
+    EXPECT_EQ(topEdges.size(), 2u);
+    EXPECT_EQ(topEdges, bottomEdges);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "dosbox_session.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace dosbox {
+namespace fs = std::filesystem;
+namespace {
+
+const fs::path HelperDirectory = DOS_HELPER_DIR;
+const fs::path RunsDirectory = DOSBOX_RUNS_DIR;
+constexpr const char* ExitCodeBatch = "EXITCODE.BAT";
+constexpr const char* RunBatch = "RUN.BAT";
+constexpr const char* FinishedMark = "FINISHED.TXT";
+constexpr uint8_t GraphicsFontVector = 0x43;
+constexpr int TimedOut = 124;  // timeout(1)'s status
+constexpr std::size_t StateSize = 256 * 4 + 1;
+
+std::string CurrentTestName() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::optional<std::string> ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string DosLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// EXITCODE file: "if errorlevel N" from 255 down, the first that holds
+// writes N into the file.
+std::string ExitCodeChain() {
+    std::vector<std::string> lines{"@echo off"};
+    for (int code = 255; code > 0; --code)
+        lines.push_back("if errorlevel " + std::to_string(code) + " goto c" + std::to_string(code));
+    lines.push_back("echo 0>%1");
+    lines.push_back("goto end");
+    for (int code = 255; code > 0; --code) {
+        lines.push_back(":c" + std::to_string(code));
+        lines.push_back("echo " + std::to_string(code) + ">%1");
+        lines.push_back("goto end");
+    }
+    lines.push_back(":end");
+    return DosLines(lines);
+}
+
+std::string Config(const fs::path& drive, int cycles) {
+    std::ostringstream config;
+    config << "[cpu]\ncore=normal\ncycles=" << cycles << "\n"
+           << "[mixer]\nnosound=true\n"
+           << "[sblaster]\nsbtype=sb16\nsbbase=220\n"
+           << "[autoexec]\n"
+           << "mount c \"" << drive.string() << "\"\n"
+           << "c:\n"
+           << "set PATH=C:\\;Z:\\\n"
+           << "call C:\\" << RunBatch << "\n"
+           << "exit\n";
+    return config.str();
+}
+
+// Hands the session's folders to user nobody, who then owns them.
+void GiveToNobody(const fs::path& root) {
+    const passwd* user = getpwnam("nobody");
+    const group* users = getgrnam("nogroup");
+    ASSERT_TRUE(user && users) << "no user nobody or group nogroup";
+    auto give = [&](const fs::path& path) {
+        ASSERT_EQ(lchown(path.c_str(), user->pw_uid, users->gr_gid), 0) << path;
+    };
+    give(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) give(entry.path());
+}
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted = "'";
+    quoted += path.string();
+    return quoted += "'";
+}
+
+}  // namespace
+
+bool Installed() { return std::system("command -v dosbox >/dev/null 2>&1") == 0; }
+
+std::string ChangedVectors(const MachineState& before, const MachineState& after) {
+    std::string changed;
+    for (int vector = 0; vector < 256; ++vector) {
+        if (vector == GraphicsFontVector || before.vectors[vector] == after.vectors[vector]) continue;
+        char name[8];
+        std::snprintf(name, sizeof name, "%s%02Xh", changed.empty() ? "" : " ", vector);
+        changed += name;
+    }
+    return changed;
+}
+
+Session::Session()
+    : root(RunsDirectory / CurrentTestName()), folder(root / "C") {
+    fs::remove_all(root);
+    fs::create_directories(folder);
+    fs::create_directories(root / "home");
+    for (const auto& helper : fs::directory_iterator(HelperDirectory)) {
+        std::string name = helper.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        fs::copy_file(helper.path(), folder / name);
+    }
+    WriteText(folder / ExitCodeBatch, ExitCodeChain());
+}
+
+void Session::AddFile(const fs::path& from, const std::string& name) {
+    const fs::path to = folder / name;
+    fs::create_directories(to.parent_path());
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void Session::Line(const std::string& line) { lines_.push_back(line); }
+
+void Session::SaveExitCode(const std::string& file) {
+    Line(std::string("call C:\\") + ExitCodeBatch + " C:\\" + file);
+}
+
+::testing::AssertionResult Session::Run(const SessionOptions& options) {
+    std::vector<std::string> batch{"@echo off"};
+    batch.insert(batch.end(), lines_.begin(), lines_.end());
+    batch.push_back(std::string("echo done>C:\\") + FinishedMark);
+    WriteText(folder / RunBatch, DosLines(batch));
+    WriteText(root / "dosbox.conf", Config(folder, options.cycles));
+
+    std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") +
+                          " SDL_VIDEODRIVER=dummy timeout -k 5 " +
+                          std::to_string(options.timeout.count()) + " ";
+    if (options.unprivileged && geteuid() == 0) {
+        GiveToNobody(root);
+        command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    }
+    command += "dosbox -conf dosbox.conf -noconsole >dosbox.log 2>&1";
+
+    const int status = std::system(command.c_str());
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto failure = [&](const std::string& what) {
+        return ::testing::AssertionFailure()
+               << what << "\n--- " << (folder / RunBatch).string() << "\n"
+               << DosLines(lines_) << "--- " << (root / "dosbox.log").string() << "\n"
+               << ReadText(root / "dosbox.log").value_or("(none)");
+    };
+    if (exitStatus == TimedOut)
+        return failure("DOSBox did not finish within " + std::to_string(options.timeout.count()) + " s");
+    if (exitStatus != 0) return failure("DOSBox failed, status " + std::to_string(exitStatus));
+    if (!fs::exists(folder / FinishedMark)) return failure("the batch file did not run to its end");
+    return ::testing::AssertionSuccess();
+}
+
+std::optional<std::string> Session::Text(const std::string& file) const {
+    return ReadText(folder / file);
+}
+
+std::optional<std::vector<uint8_t>> Session::Bytes(const std::string& file) const {
+    auto text = Text(file);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+std::optional<int> Session::ExitCode(const std::string& file) const {
+    auto text = Text(file);
+    if (!text) return std::nullopt;
+    try {
+        return std::stoi(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<MachineState> Session::State(const std::string& file) const {
+    auto bytes = Bytes(file);
+    if (!bytes || bytes->size() != StateSize) return std::nullopt;
+    MachineState state{};
+    for (int vector = 0; vector < 256; ++vector) {
+        const uint8_t* entry = &(*bytes)[vector * 4];
+        const uint32_t offset = entry[0] | entry[1] << 8;
+        const uint32_t segment = entry[2] | entry[3] << 8;
+        state.vectors[vector] = segment << 16 | offset;
+    }
+    state.videoMode = bytes->back();
+    return state;
+}
+
+}  // namespace dosbox

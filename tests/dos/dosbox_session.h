@@ -1,0 +1,70 @@
+// One headless DOSBox session per test: a fresh folder mounted as C:, our DOS
+// helpers in it, a batch file of the test's lines, run with a timeout.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dosbox {
+
+// DOSBox's speed in cycles per millisecond: its default real-mode speed, and
+// a faster machine for the long runs.
+constexpr int DefaultCycles = 3000;
+constexpr int FastCycles = 40000;
+
+// What the STATE helper records: the interrupt vector table and the video mode.
+struct MachineState {
+    std::array<uint32_t, 256> vectors;  // segment << 16 | offset
+    uint8_t videoMode;
+};
+
+// Vectors that differ between two states, as "1Bh 23h ..."; empty when none.
+// Vector 43h, the video BIOS's graphics font, belongs to the video mode and
+// is left out.
+std::string ChangedVectors(const MachineState& before, const MachineState& after);
+
+struct SessionOptions {
+    int cycles = DefaultCycles;
+    bool unprivileged = false;  // DOSBox run as user nobody, so file permissions hold
+    std::chrono::seconds timeout{120};
+};
+
+class Session {
+public:
+    // The session's folders are named after the running test and emptied.
+    Session();
+
+    // Copies a host file into the folder, at `name` (upper case, may hold a
+    // subfolder: "NOPIC/INTRO.EXE").
+    void AddFile(const std::filesystem::path& from, const std::string& name);
+    // A line of the batch file; the helpers are on the PATH.
+    void Line(const std::string& line);
+    // Lines that write the exit code of the program run last into `file`.
+    void SaveExitCode(const std::string& file);
+
+    ::testing::AssertionResult Run(const SessionOptions& options = {});
+
+    // What the run left on drive C:; nullopt when the file is missing.
+    std::optional<std::string> Text(const std::string& file) const;
+    std::optional<std::vector<uint8_t>> Bytes(const std::string& file) const;
+    std::optional<int> ExitCode(const std::string& file) const;
+    std::optional<MachineState> State(const std::string& file) const;
+
+    const std::filesystem::path root;    // config, log, DOSBox's home
+    const std::filesystem::path folder;  // drive C:
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Whether DOSBox can be run at all (the tests skip without it).
+bool Installed();
+
+}  // namespace dosbox

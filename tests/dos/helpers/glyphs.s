@@ -1,0 +1,31 @@
+# GLYPHS file: writes the machine's 8x8 character glyphs into a new file:
+# codes 0-127 from the ROM at F000:FA6E, then codes 128-255 from where
+# interrupt vector 1Fh points, 1024 bytes each.
+    .code16
+    .text
+Start:
+    mov $CommandTail, %si
+    call ReadWord
+    call CreateFile
+    jc Fail
+    push %ds
+    mov $0xf000, %ax
+    mov %ax, %ds
+    mov $0xfa6e, %dx
+    mov $1024, %cx
+    call WriteFile
+    pop %ds
+    jc Fail
+    push %ds
+    xor %ax, %ax
+    mov %ax, %ds
+    lds 0x1f * 4, %dx
+    mov $1024, %cx
+    call WriteFile
+    pop %ds
+    jc Fail
+    call CloseFile
+    xor %al, %al
+    jmp Exit
+
+    .include "dos.inc"

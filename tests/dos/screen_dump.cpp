@@ -1,0 +1,72 @@
+#include "screen_dump.h"
+
+#include <memory>
+#include <sstream>
+
+#include "core/intro.h"
+#include "platform/host/machine.h"
+
+namespace {
+constexpr std::size_t ScreenBytes = 64000;
+constexpr std::size_t ColourBytes = 256 * 3;
+constexpr unsigned ScreenWidth = 320;
+constexpr unsigned DotRows = 150;
+constexpr uint8_t FirstPictureColour = 30;
+constexpr uint16_t TypedKey = 0x2d78;  // the key DUMPAT types
+constexpr int DifferencesShown = 5;
+constexpr std::size_t GlyphTableBytes = GlyphFileBytes / 2;
+constexpr FarPtr LowGlyphs = {0xfa6e, 0xf000};
+constexpr FarPtr HighGlyphsVector = {0x1f * 4, 0x0000};
+
+void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
+    const FarPtr high = {memory.Word(HighGlyphsVector),
+                         memory.Word({HighGlyphsVector.offset + 2, HighGlyphsVector.segment})};
+    for (std::size_t i = 0; i < GlyphTableBytes; ++i) {
+        memory.Byte(host::Memory::Linear(LowGlyphs) + i) = glyphs[i];
+        memory.Byte(host::Memory::Linear(high) + i) = glyphs[GlyphTableBytes + i];
+    }
+}
+}  // namespace
+
+std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != ScreenBytes + ColourBytes) return std::nullopt;
+    return ScreenDump{{bytes.begin(), bytes.begin() + ScreenBytes},
+                      {bytes.begin() + ScreenBytes, bytes.end()}};
+}
+
+ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
+                               const std::vector<uint8_t>& glyphs) {
+    auto machine = std::make_unique<host::Machine>();
+    machine->files.directory = directory;
+    InstallGlyphs(machine->memory, glyphs);
+    ScreenDump dump;
+    machine->keyboard.onTest = [&](uint64_t test) {
+        if (test != keyTest) return;
+        const uint8_t* video = machine->memory.Video();
+        dump.pixels.assign(video, video + ScreenBytes);
+        for (const auto& entry : machine->vga.dac) dump.colours.insert(dump.colours.end(), entry.begin(), entry.end());
+        machine->keyboard.Push(TypedKey);
+    };
+    host::Attach(*machine);
+    try {
+        RunIntro();
+    } catch (const host::ProgramExit&) {
+    }
+    return dump;
+}
+
+std::string ScreenDifferences(const ScreenDump& dos, const ScreenDump& host) {
+    if (dos.pixels.size() != ScreenBytes || host.pixels.size() != ScreenBytes) return "no screen taken";
+    std::ostringstream report;
+    int count = 0;
+    for (std::size_t offset = 0; offset < ScreenBytes; ++offset) {
+        const uint8_t a = dos.pixels[offset], b = host.pixels[offset];
+        const unsigned row = offset / ScreenWidth;
+        const bool compared = row >= DotRows || a >= FirstPictureColour || b >= FirstPictureColour;
+        if (!compared || a == b) continue;
+        if (count++ < DifferencesShown)
+            report << "(" << offset % ScreenWidth << ", " << row << "): DOS " << int(a) << ", host " << int(b) << "\n";
+    }
+    if (count > DifferencesShown) report << "... " << count << " pixels in all\n";
+    return report.str();
+}

@@ -1,0 +1,115 @@
+// DOS files over the host file system: opening with DOS error numbers, the
+// handle table, reads with a count, seeking and sizes.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "host_machine.h"
+
+namespace {
+
+using host::DosFiles;
+
+class DosFilesTest : public HostMachine {
+protected:
+    DosFilesTest() {
+        std::vector<uint8_t> bytes(10);
+        std::iota(bytes.begin(), bytes.end(), uint8_t{0});
+        WriteFile("TEN.BIN", bytes);
+        WriteFile("sub/Inner.Dat", {42});
+    }
+    DosFiles& files = machine.files;
+};
+
+struct OpenCase {
+    std::string name;
+    uint16_t error;
+};
+
+TEST_F(DosFilesTest, OpenGivesDosErrorNumbers) {
+    const OpenCase cases[] = {
+        {"TEN.BIN", 0},
+        {"ten.bin", 0},  // DOS names ignore case
+        {"SUB\\inner.dat", 0},
+        {"sub/INNER.DAT", 0},
+        {"missing.exe", DosFiles::NotFound},
+        {"nowhere\\dorvane.exe", DosFiles::PathNotFound},
+        {"TEN.BIN\\inside", DosFiles::PathNotFound},
+        {"sub", DosFiles::AccessDenied},  // a folder is no file
+    };
+    for (const auto& [name, error] : cases) {
+        SCOPED_TRACE(name);
+        uint16_t handle = 0;
+        EXPECT_EQ(files.Open(name, handle), error);
+        if (error == 0) {
+            EXPECT_EQ(files.Close(handle), 0);
+        }
+    }
+}
+
+TEST_F(DosFilesTest, AnUnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; the host program's run as nobody covers it";
+    std::filesystem::permissions(folder / "TEN.BIN", std::filesystem::perms::none);
+    uint16_t handle = 0;
+    EXPECT_EQ(files.Open("TEN.BIN", handle), DosFiles::AccessDenied);
+}
+
+TEST_F(DosFilesTest, HandlesRunOutAfterFifteenOpenFiles) {
+    std::vector<uint16_t> handles;
+    uint16_t handle = 0;
+    while (files.Open("TEN.BIN", handle) == 0) handles.push_back(handle);
+    EXPECT_EQ(files.Open("TEN.BIN", handle), DosFiles::NoHandle);
+    ASSERT_EQ(handles.size(), DosFiles::HandleCount - DosFiles::FirstFileHandle);
+    EXPECT_EQ(handles.front(), 5) << "0-4 are the standard devices";
+    EXPECT_EQ(files.Close(handles[3]), 0);
+    EXPECT_EQ(files.Open("TEN.BIN", handle), 0);
+    EXPECT_EQ(handle, handles[3]) << "a closed handle is free again";
+}
+
+TEST_F(DosFilesTest, ReadsReturnWhatArrivesAndSeekMovesThePosition) {
+    uint16_t handle = 0;
+    ASSERT_EQ(files.Open("TEN.BIN", handle), 0);
+    struct Step {
+        int64_t seekTo;  // -1: read on from where the last read ended
+        uint16_t count;
+        std::vector<uint8_t> arrives;
+    };
+    const Step steps[] = {
+        {-1, 4, {0, 1, 2, 3}}, {-1, 10, {4, 5, 6, 7, 8, 9}}, {-1, 5, {}},
+        {2, 3, {2, 3, 4}},     {12, 1, {}},                  {9, 0, {}},
+    };
+    for (const auto& [seekTo, count, arrives] : steps) {
+        SCOPED_TRACE(testing::Message() << "seek " << seekTo << " read " << count);
+        if (seekTo >= 0) {
+            ASSERT_EQ(files.Seek(handle, static_cast<uint32_t>(seekTo)), 0);
+        }
+        std::vector<uint8_t> buffer(count + 1, 0xEE);
+        uint16_t got = 0xFFFF;
+        ASSERT_EQ(files.Read(handle, buffer.data(), count, got), 0);
+        EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + got), arrives);
+        EXPECT_EQ(buffer[got], 0xEE) << "nothing written past what arrived";
+    }
+    uint32_t size = 0;
+    EXPECT_EQ(files.Size(handle, size), 0);
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(files.Close(handle), 0);
+}
+
+TEST_F(DosFilesTest, AHandleThatIsNotOpenIsInvalid) {
+    uint8_t byte = 0;
+    uint16_t got = 0;
+    uint32_t size = 0;
+    for (const uint16_t handle : {uint16_t{0}, uint16_t{5}, uint16_t{19}, uint16_t{20}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(files.Read(handle, &byte, 1, got), DosFiles::InvalidHandle);
+        EXPECT_EQ(files.Seek(handle, 0), DosFiles::InvalidHandle);
+        EXPECT_EQ(files.Size(handle, size), DosFiles::InvalidHandle);
+        EXPECT_EQ(files.Close(handle), DosFiles::InvalidHandle);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// A virtual PC on a virtual clock, attached, with a folder of its own for
+// the files a test gives it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/machine.h"
+
+class HostMachine : public ::testing::Test {
+protected:
+    HostMachine() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-host-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        machine.files.directory = folder;
+        host::Attach(machine);
+    }
+    ~HostMachine() override { std::filesystem::remove_all(folder); }
+
+    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    double Now() const { return machine.clock->Now(); }
+
+    std::filesystem::path folder;
+    host::Machine machine;
+};

@@ -25,6 +25,11 @@ struct Lines {
     }
 };
 
+std::string CodeName(int code) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    return std::string(CodePrefix) + Digits[code >> 4] + Digits[code & 15];
+}
+
 // "0x41 'A'": two hex digits, then nothing or a space and a free label.
 int ParseHeader(std::string_view line, int lineNumber) {
     const std::string digits{line.substr(0, CodePrefix.size() + 2)};
@@ -77,8 +82,7 @@ FontBytes ParseFontDrawing(std::string_view drawing) {
         if (line.empty() || line.front() == CommentMark) continue;
         int code = ParseHeader(line, lines.number);
         if (drawn[code]) {
-            throw DrawingError(lines.number, "code " + std::string(line.substr(0, 4)) +
-                                                 " is drawn a second time");
+            throw DrawingError(lines.number, CodeName(code) + " is drawn a second time");
         }
         drawn[code] = true;
         for (int row = 0; row < GlyphRows; ++row) {
@@ -90,7 +94,7 @@ FontBytes ParseFontDrawing(std::string_view drawing) {
     }
     for (int code = 0; code < GlyphCount; ++code) {
         if (!drawn[code]) {
-            throw DrawingError(lines.number, "code " + std::to_string(code) + " is not drawn");
+            throw DrawingError(lines.number, CodeName(code) + " is not drawn");
         }
     }
     return bytes;

@@ -13,15 +13,14 @@ namespace {
 constexpr std::string_view BlankRows =
     "........\n........\n........\n........\n........\n........\n........\n........\n";
 
-// A drawing of every code with blank glyphs, except for the given codes.
-std::string DrawingWith(int firstSpecial, std::string_view specialGlyph, int lastSpecial = -1) {
+// A drawing of every code, all blank except `drawnCode`, drawn as `glyph`.
+std::string DrawingWith(int drawnCode, std::string_view glyph) {
     std::string drawing = "; comment line\n";
-    if (lastSpecial < firstSpecial) lastSpecial = firstSpecial;
     for (int code = 0; code < font::GlyphCount; ++code) {
         char header[16];
         std::snprintf(header, sizeof header, "0x%02X label\n", code);
         drawing += header;
-        drawing += code >= firstSpecial && code <= lastSpecial ? specialGlyph : BlankRows;
+        drawing += code == drawnCode ? glyph : BlankRows;
         drawing += "\n";
     }
     return drawing;

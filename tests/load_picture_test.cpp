@@ -173,6 +173,29 @@ TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndKeepsRegisters) {
     EXPECT_TRUE(machine.vga.refreshEnabled);
 }
 
+// Every read sees the display off, the last one after all pixels are drawn.
+TEST_F(LoadPicture_, DisplayIsOffWhileDrawing) {
+    PictureFile file{320, 8, 0, 0, {}};  // two blocks of data
+    for (int i = 0; i < 320 * 8; ++i) file.data.push_back(uint8_t(i % 0x50));
+    WriteExecutable(file.Encoded());
+    struct Read {
+        bool refreshEnabled;
+        int drawn;
+    };
+    std::vector<Read> reads;
+    machine.files.onRead = [&](uint16_t) {
+        const uint8_t* video = machine.memory.Video();
+        reads.push_back({machine.vga.refreshEnabled,
+                         int(std::count_if(video, video + host::Memory::VideoSize,
+                                           [](uint8_t pixel) { return pixel != Untouched; }))});
+    };
+    Load();
+    ASSERT_GE(reads.size(), 4u);  // header, two blocks, palette
+    for (const Read& read : reads) EXPECT_FALSE(read.refreshEnabled);
+    EXPECT_EQ(reads.back().drawn, 320 * 8);
+    EXPECT_TRUE(machine.vga.refreshEnabled);
+}
+
 // Files the header test turns away: nothing drawn, no register changed,
 // the display on again.
 TEST_F(LoadPicture_, UnrecognisedHeaderChangesNothing) {

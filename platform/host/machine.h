@@ -199,6 +199,7 @@ public:
     uint16_t Open(const std::string& name, uint16_t& handle);
     uint16_t Seek(uint16_t handle, uint32_t position);
     uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& got);
+    std::function<void(uint16_t handle)> onRead;  // called before each read answers
     uint16_t Size(uint16_t handle, uint32_t& size);
     uint16_t Close(uint16_t handle);
 

@@ -2,12 +2,14 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace dosbox {
@@ -15,13 +17,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path HelperDirectory = DOS_HELPER_DIR;
-const fs::path RunsDirectory = DOSBOX_RUNS_DIR;
 constexpr const char* ExitCodeBatch = "EXITCODE.BAT";
 constexpr const char* RunBatch = "RUN.BAT";
 constexpr const char* FinishedMark = "FINISHED.TXT";
 constexpr uint8_t GraphicsFontVector = 0x43;
 constexpr int TimedOut = 124;  // timeout(1)'s status
 constexpr std::size_t StateSize = 256 * 4 + 1;
+
+// Where the sessions live: in the build tree, unless other users cannot
+// reach it there (the read-only case runs DOSBox as user nobody).
+fs::path RunsDirectory() {
+    const fs::path runs = DOSBOX_RUNS_DIR;
+    for (fs::path folder = runs.parent_path(); folder != folder.parent_path(); folder = folder.parent_path()) {
+        struct stat info;
+        if (stat(folder.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH))
+            return fs::temp_directory_path() / ("dorvane-dosbox-" + std::to_string(std::hash<std::string>{}(runs)));
+    }
+    return runs;
+}
 
 std::string CurrentTestName() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -114,7 +127,7 @@ std::string ChangedVectors(const MachineState& before, const MachineState& after
 }
 
 Session::Session()
-    : root(RunsDirectory / CurrentTestName()), folder(root / "C") {
+    : root(RunsDirectory() / CurrentTestName()), folder(root / "C") {
     fs::remove_all(root);
     fs::create_directories(folder);
     fs::create_directories(root / "home");

@@ -22,7 +22,7 @@ constexpr int FastCycles = 40000;
 // What the STATE helper records: the interrupt vector table and the video mode.
 struct MachineState {
     std::array<uint32_t, 256> vectors;  // segment << 16 | offset
-    uint8_t videoMode;
+    int videoMode;
 };
 
 // Vectors that differ between two states, as "1Bh 23h ..."; empty when none.

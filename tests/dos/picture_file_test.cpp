@@ -32,8 +32,8 @@ TEST_F(PictureFile, MissingFileEndsWithRuntimeError002InTextMode) {
     std::smatch location;
     ASSERT_TRUE(std::regex_match(out, location, std::regex("Runtime error 002 at ([0-9A-F]{4}):([0-9A-F]{4})\\.\r\n")))
         << out;
-    EXPECT_EQ(location[1], "0000") << "the segment, relative to the program's first";
-    EXPECT_LT(std::stoul(location[2], nullptr, 16), ImageEnd) << "the offset lies inside the program";
+    EXPECT_EQ(location[1].str(), "0000") << "the segment, relative to the program's first";
+    EXPECT_LT(std::stoul(location[2].str(), nullptr, 16), ImageEnd) << "the offset lies inside the program";
     const auto before = session.State("BEFORE.BIN");
     const auto after = session.State("AFTER.BIN");
     ASSERT_TRUE(before && after);

@@ -1,5 +1,7 @@
 // DOS files over the host file system: opening with DOS error numbers, the
 // handle table, reads with a count, seeking and sizes.
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -51,11 +53,35 @@ TEST_F(DosFilesTest, OpenGivesDosErrorNumbers) {
     }
 }
 
-TEST_F(DosFilesTest, AnUnreadableFileIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; the host program's run as nobody covers it";
-    std::filesystem::permissions(folder / "TEN.BIN", std::filesystem::perms::none);
+// The error number of opening `name` as an ordinary user: root reads every
+// file, so as root the open runs in a child process as nobody.
+uint16_t OpenAsUser(DosFiles& files, const std::string& name) {
     uint16_t handle = 0;
-    EXPECT_EQ(files.Open("TEN.BIN", handle), DosFiles::AccessDenied);
+    if (geteuid() != 0) return files.Open(name, handle);
+    constexpr uid_t Nobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0;
+        _exit(dropped ? files.Open(name, handle) : 255);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? static_cast<uint16_t>(WEXITSTATUS(status)) : 255;
+}
+
+TEST_F(DosFilesTest, FilesOpenReadOnly) {
+    using std::filesystem::perms;
+    struct PermissionCase {
+        perms permissions;
+        uint16_t error;
+    };
+    std::filesystem::permissions(folder, perms::owner_all | perms::others_read | perms::others_exec);
+    for (const auto [permissions, error] : {PermissionCase{perms::owner_read | perms::others_read, 0},
+                                            PermissionCase{perms::none, DosFiles::AccessDenied}}) {
+        SCOPED_TRACE(static_cast<int>(permissions));
+        std::filesystem::permissions(folder / "TEN.BIN", permissions);
+        EXPECT_EQ(OpenAsUser(files, "TEN.BIN"), error);
+    }
 }
 
 TEST_F(DosFilesTest, HandlesRunOutAfterFifteenOpenFiles) {

@@ -30,9 +30,11 @@ void SetDacRegisters(uint16_t first, uint16_t count, const uint8_t* table) {
     CallVideoBios(SetDacBlockCall, first, count, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(table)));
 }
 
+// A waiting key comes back in AX and stays in the buffer.
 bool KeyWaiting() {
+    uint16_t ax = 0x0100;
     bool none;
-    asm volatile("int $0x16" : "=@ccz"(none) : "a"(0x0100) : "memory");
+    asm volatile("int $0x16" : "+a"(ax), "=@ccz"(none) : : "memory");
     return !none;
 }
 

@@ -96,7 +96,7 @@ void ExitProgram(uint8_t code) {
 extern "C" void RunErrorAt(uint16_t code, uint16_t segment, uint16_t offset) {
     SetDisplayRefresh(true);
     SetVideoMode(TextMode);
-    char report[] = "Runtime error 000 at 0000:0000.\r\n";
+    static char report[] = "Runtime error 000 at 0000:0000.\r\n";
     PutDigits(report + 14, 3, code, 10);
     PutDigits(report + 21, 4, segment, 16);
     PutDigits(report + 26, 4, offset, 16);

@@ -22,7 +22,7 @@ constexpr const char* RunBatch = "RUN.BAT";
 constexpr const char* FinishedMark = "FINISHED.TXT";
 constexpr uint8_t GraphicsFontVector = 0x43;
 constexpr int TimedOut = 124;  // timeout(1)'s status
-constexpr std::size_t StateSize = 256 * 4 + 1;
+constexpr std::size_t StateFileBytes = 256 * 4 + 1;
 
 // Where the sessions live: in the build tree, unless other users cannot
 // reach it there (the read-only case runs DOSBox as user nobody).
@@ -62,15 +62,13 @@ std::string DosLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// EXITCODE file: "if errorlevel N" from 255 down, the first that holds
-// writes N into the file.
+// EXITCODE file: "if errorlevel N" (exit code N or more) from 255 down; the
+// first that holds writes N into the file.
 std::string ExitCodeChain() {
     std::vector<std::string> lines{"@echo off"};
-    for (int code = 255; code > 0; --code)
+    for (int code = 255; code >= 0; --code)
         lines.push_back("if errorlevel " + std::to_string(code) + " goto c" + std::to_string(code));
-    lines.push_back("echo 0>%1");
-    lines.push_back("goto end");
-    for (int code = 255; code > 0; --code) {
+    for (int code = 255; code >= 0; --code) {
         lines.push_back(":c" + std::to_string(code));
         lines.push_back("echo " + std::to_string(code) + ">%1");
         lines.push_back("goto end");
@@ -83,6 +81,7 @@ std::string Config(const fs::path& drive, int cycles) {
     std::ostringstream config;
     config << "[cpu]\ncore=normal\ncycles=" << cycles << "\n"
            << "[mixer]\nnosound=true\n"
+           << "[midi]\nmpu401=none\nmididevice=none\n"
            << "[sblaster]\nsbtype=sb16\nsbbase=220\n"
            << "[autoexec]\n"
            << "mount c \"" << drive.string() << "\"\n"
@@ -93,16 +92,15 @@ std::string Config(const fs::path& drive, int cycles) {
     return config.str();
 }
 
-// Hands the session's folders to user nobody, who then owns them.
-void GiveToNobody(const fs::path& root) {
+// Hands the session's folders to user nobody; false when that fails.
+bool GiveToNobody(const fs::path& root) {
     const passwd* user = getpwnam("nobody");
     const group* users = getgrnam("nogroup");
-    ASSERT_TRUE(user && users) << "no user nobody or group nogroup";
-    auto give = [&](const fs::path& path) {
-        ASSERT_EQ(lchown(path.c_str(), user->pw_uid, users->gr_gid), 0) << path;
-    };
-    give(root);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) give(entry.path());
+    if (!user || !users) return false;
+    auto give = [&](const fs::path& path) { return lchown(path.c_str(), user->pw_uid, users->gr_gid) == 0; };
+    bool given = give(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) given = give(entry.path()) && given;
+    return given;
 }
 
 std::string Quoted(const fs::path& path) {
@@ -152,6 +150,12 @@ void Session::SaveExitCode(const std::string& file) {
 }
 
 ::testing::AssertionResult Session::Run(const SessionOptions& options) {
+    auto failure = [&](const std::string& what) {
+        return ::testing::AssertionFailure()
+               << what << "\n--- " << (folder / RunBatch).string() << "\n"
+               << DosLines(lines_) << "--- " << (root / "dosbox.log").string() << "\n"
+               << ReadText(root / "dosbox.log").value_or("(none)");
+    };
     std::vector<std::string> batch{"@echo off"};
     batch.insert(batch.end(), lines_.begin(), lines_.end());
     batch.push_back(std::string("echo done>C:\\") + FinishedMark);
@@ -159,22 +163,15 @@ void Session::SaveExitCode(const std::string& file) {
     WriteText(root / "dosbox.conf", Config(folder, options.cycles));
 
     std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") +
-                          " SDL_VIDEODRIVER=dummy timeout -k 5 " +
-                          std::to_string(options.timeout.count()) + " ";
+                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " + std::to_string(options.timeout.count()) + " ";
     if (options.unprivileged && geteuid() == 0) {
-        GiveToNobody(root);
+        if (!GiveToNobody(root)) return failure("cannot hand the session's folders to user nobody");
         command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
     command += "dosbox -conf dosbox.conf -noconsole >dosbox.log 2>&1";
 
     const int status = std::system(command.c_str());
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto failure = [&](const std::string& what) {
-        return ::testing::AssertionFailure()
-               << what << "\n--- " << (folder / RunBatch).string() << "\n"
-               << DosLines(lines_) << "--- " << (root / "dosbox.log").string() << "\n"
-               << ReadText(root / "dosbox.log").value_or("(none)");
-    };
     if (exitStatus == TimedOut)
         return failure("DOSBox did not finish within " + std::to_string(options.timeout.count()) + " s");
     if (exitStatus != 0) return failure("DOSBox failed, status " + std::to_string(exitStatus));
@@ -204,7 +201,7 @@ std::optional<int> Session::ExitCode(const std::string& file) const {
 
 std::optional<MachineState> Session::State(const std::string& file) const {
     auto bytes = Bytes(file);
-    if (!bytes || bytes->size() != StateSize) return std::nullopt;
+    if (!bytes || bytes->size() != StateFileBytes) return std::nullopt;
     MachineState state{};
     for (int vector = 0; vector < 256; ++vector) {
         const uint8_t* entry = &(*bytes)[vector * 4];

@@ -46,9 +46,9 @@ void DrawBall(pcx::Image& image, const Ball& ball) {
             const double depth = std::sqrt(std::max(0.0, 1 - (distance * distance) / (r * r)));
             const Vector normal{dx / r, dy / r, depth};
             const double diffuse = std::max(0.0, normal.Dot(Light));
-            const double highlight = std::pow(std::max(0.0, normal.Dot(Halfway)), 28);
+            const double highlight = std::pow(std::max(0.0, normal.Dot(Halfway)), 16);
             const double rim = 0.18 * std::max(0.0, normal.Dot(Bounce));
-            const double brightness = (0.06 + 0.74 * diffuse + 0.5 * highlight + rim) * coverage;
+            const double brightness = (0.9 * std::pow(diffuse, 1.6) + 0.6 * highlight + rim) * coverage;
             image.At(x, y) = uint8_t(BallDarkest - Level(brightness, BallDarkest - BallBrightest + 1, x, y));
         }
     }
@@ -103,6 +103,14 @@ double Bump(const TextMask& mask, int x, int y, int radius) {
     return sum / ((2 * radius + 1) * (2 * radius + 1));
 }
 
+// The lettering's face from top (0) to bottom (1): a bright sky fading down to
+// a dark horizon just below the middle, then the ground brightening again.
+double Chrome(double t) {
+    constexpr double Horizon = 0.55;
+    if (t < Horizon) return 1.0 - 0.55 * (t / Horizon);
+    return 0.0 + 0.5 * ((t - Horizon) / (1 - Horizon));
+}
+
 void DrawText(pcx::Image& image, const Text& text, const std::map<char, Letter>& letters) {
     const TextMask mask = MaskOf(text, letters);
     const int bevel = std::max(1, text.cell / 2);
@@ -121,8 +129,7 @@ void DrawText(pcx::Image& image, const Text& text, const std::map<char, Letter>&
             const double gy = Bump(mask, x, y + 1, bevel) - Bump(mask, x, y - 1, bevel);
             const Vector normal = Vector{-gx * 2.5, -gy * 2.5, 1}.Unit();
             const double shade = normal.Dot(Light) - Light.z;
-            const double fall = 1 - (y - text.y + 0.5) / textHeight;  // pale at the top
-            const double brightness = 0.15 + 0.6 * fall + 1.4 * shade;
+            const double brightness = Chrome((y - text.y + 0.5) / textHeight) + 2.0 * shade;
             image.At(x, y) = uint8_t(LogoFullest - Level(brightness, LogoFullest - LogoPalest + 1, x, y));
         }
     }

@@ -44,9 +44,7 @@ std::string CurrentTestName() {
     return name;
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::optional<std::string> ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,8 +122,7 @@ std::string ChangedVectors(const MachineState& before, const MachineState& after
     return changed;
 }
 
-Session::Session()
-    : root(RunsDirectory() / CurrentTestName()), folder(root / "C") {
+Session::Session() : root(RunsDirectory() / CurrentTestName()), folder(root / "C") {
     fs::remove_all(root);
     fs::create_directories(folder);
     fs::create_directories(root / "home");
@@ -145,16 +142,13 @@ void Session::AddFile(const fs::path& from, const std::string& name) {
 
 void Session::Line(const std::string& line) { lines_.push_back(line); }
 
-void Session::SaveExitCode(const std::string& file) {
-    Line(std::string("call C:\\") + ExitCodeBatch + " C:\\" + file);
-}
+void Session::SaveExitCode(const std::string& file) { Line(std::string("call C:\\") + ExitCodeBatch + " C:\\" + file); }
 
 ::testing::AssertionResult Session::Run(const SessionOptions& options) {
     auto failure = [&](const std::string& what) {
-        return ::testing::AssertionFailure()
-               << what << "\n--- " << (folder / RunBatch).string() << "\n"
-               << DosLines(lines_) << "--- " << (root / "dosbox.log").string() << "\n"
-               << ReadText(root / "dosbox.log").value_or("(none)");
+        return ::testing::AssertionFailure() << what << "\n--- " << (folder / RunBatch).string() << "\n"
+                                             << DosLines(lines_) << "--- " << (root / "dosbox.log").string() << "\n"
+                                             << ReadText(root / "dosbox.log").value_or("(none)");
     };
     std::vector<std::string> batch{"@echo off"};
     batch.insert(batch.end(), lines_.begin(), lines_.end());
@@ -163,7 +157,8 @@ void Session::SaveExitCode(const std::string& file) {
     WriteText(root / "dosbox.conf", Config(folder, options.cycles));
 
     std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") +
-                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " + std::to_string(options.timeout.count()) + " ";
+                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
+                          std::to_string(options.timeout.count()) + " ";
     if (options.unprivileged && geteuid() == 0) {
         if (!GiveToNobody(root)) return failure("cannot hand the session's folders to user nobody");
         command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
@@ -179,9 +174,7 @@ void Session::SaveExitCode(const std::string& file) {
     return ::testing::AssertionSuccess();
 }
 
-std::optional<std::string> Session::Text(const std::string& file) const {
-    return ReadText(folder / file);
-}
+std::optional<std::string> Session::Text(const std::string& file) const { return ReadText(folder / file); }
 
 std::optional<std::vector<uint8_t>> Session::Bytes(const std::string& file) const {
     auto text = Text(file);

@@ -30,8 +30,7 @@ void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
 
 std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
     if (bytes.size() != ScreenBytes + ColourBytes) return std::nullopt;
-    return ScreenDump{{bytes.begin(), bytes.begin() + ScreenBytes},
-                      {bytes.begin() + ScreenBytes, bytes.end()}};
+    return ScreenDump{{bytes.begin(), bytes.begin() + ScreenBytes}, {bytes.begin() + ScreenBytes, bytes.end()}};
 }
 
 ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,

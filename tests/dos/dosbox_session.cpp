@@ -126,6 +126,7 @@ Session::Session() : root(RunsDirectory() / CurrentTestName()), folder(root / "C
     fs::remove_all(root);
     fs::create_directories(folder);
     fs::create_directories(root / "home");
+    fs::permissions(root.parent_path(), fs::perms::others_exec, fs::perm_options::add);  // for user nobody
     for (const auto& helper : fs::directory_iterator(HelperDirectory)) {
         std::string name = helper.path().filename().string();
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -1,7 +1,6 @@
 // dorvane.exe reading its picture from its own file under DOS.
 #include <regex>
 #include <string>
-#include <vector>
 
 #include "dosbox_test.h"
 #include "screen_dump.h"
@@ -48,19 +47,16 @@ TEST_F(PictureFile, ReadOnlyFileStillShowsThePicture) {
     const fs::path file = session.folder / "DORVANE.EXE";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto size = fs::file_size(file);
-    session.Line("GLYPHS GLYPHS.BIN");
-    session.Line("DUMPAT " + std::to_string(Characters) + " DORVANE.EXE");
+    AddScreenDump(session, Characters);
     session.SaveExitCode("CODE.TXT");
     session.Line("echo x>>DORVANE.EXE");  // must fail, or the file was not read-only
     ASSERT_TRUE(session.Run({.cycles = dosbox::FastCycles, .unprivileged = true}));
 
     ASSERT_EQ(fs::file_size(file), size) << "DOSBox could write to the file";
     EXPECT_EQ(session.ExitCode("CODE.TXT"), 0);
-    const auto dos = ParseScreenDump(session.Bytes("SCREEN.BIN").value_or(std::vector<uint8_t>{}));
-    ASSERT_TRUE(dos) << "no screen from DUMPAT";
-    const auto glyphs = session.Bytes("GLYPHS.BIN").value_or(std::vector<uint8_t>{});
-    ASSERT_EQ(glyphs.size(), GlyphFileBytes);
-    EXPECT_EQ(ScreenDifferences(*dos, HostScreenAtKeyTest(Characters, dosProgram.parent_path(), glyphs)), "");
+    const auto screens = TakenScreens(session, Characters, dosProgram.parent_path());
+    ASSERT_TRUE(screens) << "no screen or font from the DOS machine";
+    EXPECT_EQ(ScreenDifferences(screens->dos, screens->host), "");
 }
 
 }  // namespace

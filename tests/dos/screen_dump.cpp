@@ -14,10 +14,11 @@ constexpr unsigned DotRows = 150;
 constexpr uint8_t FirstPictureColour = 30;
 constexpr uint16_t TypedKey = 0x2d78;  // the key DUMPAT types
 constexpr int DifferencesShown = 5;
-constexpr std::size_t GlyphTableBytes = GlyphFileBytes / 2;
+constexpr std::size_t GlyphTableBytes = 128 * 8;  // GLYPHS's file: codes 0-127, then 128-255
 constexpr FarPtr LowGlyphs = {0xfa6e, 0xf000};
 constexpr FarPtr HighGlyphsVector = {0x1f * 4, 0x0000};
 
+// The DOS machine's font in place of the virtual PC's own.
 void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
     const FarPtr high = {memory.Word(HighGlyphsVector),
                          memory.Word({HighGlyphsVector.offset + 2, HighGlyphsVector.segment})};
@@ -26,13 +27,14 @@ void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
         memory.Byte(host::Memory::Linear(high) + i) = glyphs[GlyphTableBytes + i];
     }
 }
-}  // namespace
 
 std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
     if (bytes.size() != ScreenBytes + ColourBytes) return std::nullopt;
     return ScreenDump{{bytes.begin(), bytes.begin() + ScreenBytes}, {bytes.begin() + ScreenBytes, bytes.end()}};
 }
 
+// The intro on the virtual PC: at its `keyTest`th key test the screen is
+// taken and a key typed, so the intro ends as under DUMPAT.
 ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
                                const std::vector<uint8_t>& glyphs) {
     auto machine = std::make_unique<host::Machine>();
@@ -49,10 +51,12 @@ ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& di
     host::Attach(*machine);
     try {
         RunIntro();
-    } catch (const host::ProgramExit&) {
+    } catch (const host::ProgramExit&) {  // every run ends so
     }
     return dump;
 }
+
+}  // namespace
 
 std::string ScreenDifferences(const ScreenDump& dos, const ScreenDump& host) {
     if (dos.pixels.size() != ScreenBytes || host.pixels.size() != ScreenBytes) return "no screen taken";
@@ -68,4 +72,17 @@ std::string ScreenDifferences(const ScreenDump& dos, const ScreenDump& host) {
     }
     if (count > DifferencesShown) report << "... " << count << " pixels in all\n";
     return report.str();
+}
+
+void AddScreenDump(dosbox::Session& session, int keyTest) {
+    session.Line("GLYPHS GLYPHS.BIN");
+    session.Line("DUMPAT " + std::to_string(keyTest) + " DORVANE.EXE");
+}
+
+std::optional<Screens> TakenScreens(const dosbox::Session& session, int keyTest,
+                                    const std::filesystem::path& directory) {
+    const auto dos = ParseScreenDump(session.Bytes("SCREEN.BIN").value_or(std::vector<uint8_t>{}));
+    const auto glyphs = session.Bytes("GLYPHS.BIN");
+    if (!dos || !glyphs || glyphs->size() != 2 * GlyphTableBytes) return std::nullopt;
+    return Screens{*dos, HostScreenAtKeyTest(keyTest, directory, *glyphs)};
 }

@@ -1,5 +1,5 @@
-// The screen at one moment: what DUMPAT writes on DOS, and the host program's
-// screen taken at the same point of its run.
+// The screen at one moment: DOSBox's, taken by DUMPAT at the Nth key test,
+// and the host program's, taken at the same point of its run.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "dosbox_session.h"
+
 struct ScreenDump {
     std::vector<uint8_t> pixels;   // the 64000 bytes of the frame buffer
     std::vector<uint8_t> colours;  // the 256 colour registers, red, green, blue (0-63)
 };
 
-// DUMPAT's file: the frame buffer, then the colour registers.
-std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes);
+// Batch lines that save the DOS machine's font (GLYPHS.BIN) and run
+// dorvane.exe with DUMPAT to its `keyTest`th key test (SCREEN.BIN).
+void AddScreenDump(dosbox::Session& session, int keyTest);
 
-// GLYPHS's file: the 8x8 glyphs of codes 0-127, then of 128-255.
-constexpr std::size_t GlyphFileBytes = 2 * 128 * 8;
-
-// Runs the intro on the virtual PC from `directory` (where dorvane.exe is),
-// with `glyphs` (GlyphFileBytes) as the machine's font, so that it draws the
-// same text as the DOS machine they came from.
-// At its `keyTest`th key test takes the screen and puts a key into the buffer.
-ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
-                               const std::vector<uint8_t>& glyphs);
+// After such a session: its screen, and the host program's at the same key
+// test, run on the virtual PC from `directory` (where dorvane.exe is) with
+// the DOS machine's font, so that both draw the same glyphs. Nullopt when
+// the session left no screen or no font.
+struct Screens {
+    ScreenDump dos;
+    ScreenDump host;
+};
+std::optional<Screens> TakenScreens(const dosbox::Session& session, int keyTest,
+                                    const std::filesystem::path& directory);
 
 // Where two screens differ, leaving the dots out: rows 0-149 are compared
 // only where one of the two holds a colour of 30 or more (the dots draw and

@@ -16,22 +16,17 @@ using ScreenMatch = DosBoxTest;
 // draw the same glyphs.
 TEST_F(ScreenMatch, AfterFortyCharactersBothProgramsShowTheSameScreen) {
     constexpr int Characters = 40;
-    session.Line("GLYPHS GLYPHS.BIN");
-    session.Line("DUMPAT " + std::to_string(Characters) + " DORVANE.EXE");
+    AddScreenDump(session, Characters);
     session.SaveExitCode("CODE.TXT");
     ASSERT_TRUE(session.Run({.cycles = dosbox::FastCycles}));
+
     EXPECT_EQ(session.ExitCode("CODE.TXT"), 0);
-    const auto dos = ParseScreenDump(session.Bytes("SCREEN.BIN").value_or(std::vector<uint8_t>{}));
-    ASSERT_TRUE(dos) << "no screen from DUMPAT";
-
-    const auto glyphs = session.Bytes("GLYPHS.BIN").value_or(std::vector<uint8_t>{});
-    ASSERT_EQ(glyphs.size(), GlyphFileBytes);
-
-    const ScreenDump host = HostScreenAtKeyTest(Characters, dosProgram.parent_path(), glyphs);
-    EXPECT_EQ(ScreenDifferences(*dos, host), "");
+    const auto screens = TakenScreens(session, Characters, dosProgram.parent_path());
+    ASSERT_TRUE(screens) << "no screen or font from the DOS machine";
+    EXPECT_EQ(ScreenDifferences(screens->dos, screens->host), "");
     const std::vector<uint8_t> introPalette(std::begin(IntroPalette), std::end(IntroPalette));
-    EXPECT_EQ(dos->colours, introPalette) << "DOS";
-    EXPECT_EQ(host.colours, introPalette) << "host";
+    EXPECT_EQ(screens->dos.colours, introPalette) << "DOS";
+    EXPECT_EQ(screens->host.colours, introPalette) << "host";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "screen_dump.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
 #include "core/intro.h"
+#include "picture/intro_palette.h"
 #include "platform/host/machine.h"
 
 namespace {
@@ -85,4 +87,20 @@ std::optional<Screens> TakenScreens(const dosbox::Session& session, int keyTest,
     const auto glyphs = session.Bytes("GLYPHS.BIN");
     if (!dos || !glyphs || glyphs->size() != 2 * GlyphTableBytes) return std::nullopt;
     return Screens{*dos, HostScreenAtKeyTest(keyTest, directory, *glyphs)};
+}
+
+std::string PaletteDifferences(const std::vector<uint8_t>& colours) {
+    if (colours.size() != ColourBytes) return "no colour registers taken";
+    std::ostringstream report;
+    int count = 0;
+    for (std::size_t entry = 0; entry < PaletteEntries; ++entry) {
+        const uint8_t* got = &colours[entry * 3];
+        const uint8_t* wanted = &IntroPalette[entry * 3];
+        if (std::equal(got, got + 3, wanted)) continue;
+        if (count++ < DifferencesShown)
+            report << "register " << entry << ": " << int(got[0]) << ", " << int(got[1]) << ", " << int(got[2])
+                   << " instead of " << int(wanted[0]) << ", " << int(wanted[1]) << ", " << int(wanted[2]) << "\n";
+    }
+    if (count > DifferencesShown) report << "... " << count << " registers in all\n";
+    return report.str();
 }

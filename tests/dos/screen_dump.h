@@ -34,3 +34,7 @@ std::optional<Screens> TakenScreens(const dosbox::Session& session, int keyTest,
 // only where one of the two holds a colour of 30 or more (the dots draw and
 // erase below 30). Describes the first few differences; empty when none.
 std::string ScreenDifferences(const ScreenDump& dos, const ScreenDump& host);
+
+// Colour registers that differ from IntroPalette, the first few described;
+// empty when none.
+std::string PaletteDifferences(const std::vector<uint8_t>& colours);

@@ -1,9 +1,5 @@
 // dorvane.exe under DOSBox and the host program show the same screen.
-#include <iterator>
-#include <vector>
-
 #include "dosbox_test.h"
-#include "picture/intro_palette.h"
 #include "screen_dump.h"
 
 namespace {
@@ -24,9 +20,8 @@ TEST_F(ScreenMatch, AfterFortyCharactersBothProgramsShowTheSameScreen) {
     const auto screens = TakenScreens(session, Characters, dosProgram.parent_path());
     ASSERT_TRUE(screens) << "no screen or font from the DOS machine";
     EXPECT_EQ(ScreenDifferences(screens->dos, screens->host), "");
-    const std::vector<uint8_t> introPalette(std::begin(IntroPalette), std::end(IntroPalette));
-    EXPECT_EQ(screens->dos.colours, introPalette) << "DOS";
-    EXPECT_EQ(screens->host.colours, introPalette) << "host";
+    EXPECT_EQ(PaletteDifferences(screens->dos.colours), "") << "DOS";
+    EXPECT_EQ(PaletteDifferences(screens->host.colours), "") << "host";
 }
 
 }  // namespace

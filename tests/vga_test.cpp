@@ -86,7 +86,7 @@ TEST_F(VgaPorts, ModeSetClearsTheScreen) {
 // Records what the VGA hands to a front end.
 struct RecordingFrontEnd : host::FrontEnd {
     std::vector<std::vector<uint8_t>> frames;
-    void Present(const uint8_t* rgb) override { frames.emplace_back(rgb, rgb + 320 * 200 * 3); }
+    void Present(const host::ShownFrame& frame) override { frames.push_back(frame.Rgb()); }
     void PollKeys(host::Keyboard&) override {}
 };
 

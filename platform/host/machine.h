@@ -104,25 +104,28 @@ private:
 
 class Keyboard;
 
+// A frame as the monitor received it: video memory, colour registers and
+// whether refresh was on, taken when a retrace began.
+struct ShownFrame {
+    using Colour = std::array<uint8_t, 3>;
+    std::array<uint8_t, Memory::VideoSize> pixels{};
+    std::array<Colour, 256> dac{};  // 6-bit levels
+    bool refreshEnabled = true;
+    // Each register's 8-bit red, green, blue: black while refresh was off.
+    std::array<Colour, 256> Colours() const;
+    // 320x200 pixels of 8-bit R, G, B.
+    std::vector<uint8_t> Rgb() const;
+};
+
 // Where finished frames go and where keys come from: window, terminal.
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
-    // Called when a retrace begins in mode 13h; `rgb` is 320x200 pixels of
-    // 8-bit red, green, blue. A front end handles its window events here too.
-    virtual void Present(const uint8_t* rgb) = 0;
+    // Called when a retrace begins in mode 13h. A front end handles its
+    // window events here too.
+    virtual void Present(const ShownFrame& frame) = 0;
     // Puts keys the user pressed into the BIOS buffer.
     virtual void PollKeys(Keyboard& keyboard) = 0;
-};
-
-// A frame as the monitor received it: video memory, colour registers and
-// whether refresh was on, taken when a retrace began.
-struct ShownFrame {
-    std::array<uint8_t, Memory::VideoSize> pixels{};
-    std::array<std::array<uint8_t, 3>, 256> dac{};
-    bool refreshEnabled = true;
-    // 320x200 pixels of 8-bit R, G, B: black while refresh was off.
-    std::vector<uint8_t> Rgb() const;
 };
 
 class Vga {

@@ -37,11 +37,19 @@ constexpr std::array<uint8_t, 64> Intensities = [] {
 }();
 }  // namespace
 
+std::array<ShownFrame::Colour, 256> ShownFrame::Colours() const {
+    std::array<Colour, 256> colours{};
+    if (!refreshEnabled) return colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        for (int c = 0; c < 3; ++c) colours[i][c] = Intensities[dac[i][c]];
+    return colours;
+}
+
 std::vector<uint8_t> ShownFrame::Rgb() const {
+    const auto colours = Colours();
     std::vector<uint8_t> rgb(pixels.size() * 3);
-    if (!refreshEnabled) return rgb;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = Intensities[dac[pixels[i]][c]];
+    uint8_t* out = rgb.data();
+    for (const uint8_t pixel : pixels) out = std::copy(colours[pixel].begin(), colours[pixel].end(), out);
     return rgb;
 }
 
@@ -116,7 +124,7 @@ void Vga::ShowFrame() {
     shown.dac = dac;
     shown.refreshEnabled = refreshEnabled;
     hasShownFrame = true;
-    if (frontEnd) frontEnd->Present(shown.Rgb().data());
+    if (frontEnd) frontEnd->Present(shown);
 }
 
 }  // namespace host

@@ -96,9 +96,9 @@ void Terminal::Fit() {
     output_ += "\x1b[0m\x1b[2J";
 }
 
-void Terminal::Present(const uint8_t* rgb) {
+void Terminal::Present(const ShownFrame& frame) {
     Fit();
-    const std::vector<Cell> cells = ScaleToCells(rgb, columns_, rows_);
+    const std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
     const bool redrawAll = shown_.size() != cells.size();
     std::optional<Cell> pen;  // the colours last set on this frame
     int nextIndex = -1;       // where the cursor stands after the last cell written

@@ -17,7 +17,7 @@ class Terminal : public FrontEnd {
 public:
     Terminal();
     ~Terminal() override;
-    void Present(const uint8_t* rgb) override;
+    void Present(const ShownFrame& frame) override;
     void PollKeys(Keyboard& keyboard) override;
 
     struct Colour {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "screen/screen.h"
 
@@ -27,6 +28,22 @@ bool TogglesFullScreen(const SDL_Keysym& key) {
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
+
+// Whether `renderer` draws through OpenGL that the CPU renders (llvmpipe
+// and its kin, as under Xvfb): SDL's own software renderer costs less there.
+bool RendersOnTheCpu(SDL_Renderer* renderer) {
+    constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRendererName)) : nullptr;
+    if (!name) return false;
+    const std::string_view renderer_name(name);
+    return std::ranges::any_of(std::array<std::string_view, 3>{"llvmpipe", "softpipe", "Software"},
+                               [&](std::string_view cpu) { return renderer_name.find(cpu) != std::string_view::npos; });
+}
 }  // namespace
 
 bool DisplayAvailable() {
@@ -40,16 +57,21 @@ bool DisplayAvailable() {
 Window::Window() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ours
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the software renderer draws straight to X
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL video");
     window_ = SDL_CreateWindow("dorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * InitialScale, LogicalHeight * InitialScale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && RendersOnTheCpu(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) Fail("SDL renderer");
     SDL_RenderSetLogicalSize(renderer_, ScreenWidth, LogicalHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
     if (!texture_) Fail("SDL texture");
 }
@@ -62,8 +84,21 @@ Window::~Window() {
     SDL_Quit();
 }
 
-void Window::Present(const uint8_t* rgb) {
-    SDL_UpdateTexture(texture_, nullptr, rgb, ScreenWidth * 3);
+void Window::Present(const ShownFrame& frame) {
+    std::array<uint32_t, 256> palette{};
+    const auto colours = frame.Colours();
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = colours[i][0] << 16 | colours[i][1] << 8 | colours[i][2];
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
+        for (int y = 0; y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+            const uint8_t* pixels = &frame.pixels[y * ScreenWidth];
+            for (int x = 0; x < ScreenWidth; ++x) row[x] = palette[pixels[x]];
+        }
+        SDL_UnlockTexture(texture_);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

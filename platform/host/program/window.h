@@ -1,9 +1,6 @@
 // The SDL2 window: the 320x200 frame at 4:3, integer-scaled, nearest-neighbour.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/host/machine.h"
 
 struct SDL_Window;
@@ -19,7 +16,7 @@ class Window : public FrontEnd {
 public:
     Window();  // throws std::runtime_error when SDL fails
     ~Window() override;
-    void Present(const uint8_t* rgb) override;
+    void Present(const ShownFrame& frame) override;
     void PollKeys(Keyboard& keyboard) override;
 
 private:

@@ -31,6 +31,12 @@ host_program_test(screenshot_is_a_320x200_png
 host_program_test(help ARGS "--help" EXIT 0 STDOUT "^usage: dorvane \\[--window \\| --terminal \\| --headless\\]")
 host_program_test(ctrl_c_ends_with_255_silently
   PROGRAM timeout ARGS "--preserve-status|-s|INT|1|${HOST_PROGRAM}|--headless" EXIT 255 STDOUT "^$")
+host_program_test(window_under_xvfb_shows_frames
+  PROGRAM xvfb-run ARGS "-a|${HOST_PROGRAM}|--window|--key-after-frames|30|--screenshot|${HOST_RUN_DIR}/window.png"
+  EXIT 0 DEFINE EXPECT_PNG=${HOST_RUN_DIR}/window.png)
+host_program_test(terminal_leaves_the_key_for_the_shell
+  PROGRAM ${CMAKE_CURRENT_LIST_DIR}/host_program/terminal_key.sh ARGS ${HOST_PROGRAM} EXIT 0
+  STDOUT "^exit=0\nshell-read=x\n$")
 host_program_test(unreadable_executable_is_runtime_error_5
   DIR ${HOST_RUN_DIR}/unreadable ARGS "--headless|--key-after-frames|8" EXIT 5
   STDOUT "^Runtime error 005 at [0-9A-F][0-9A-F][0-9A-F][0-9A-F]:[0-9A-F][0-9A-F][0-9A-F][0-9A-F]\\.\r\n$"

@@ -18,19 +18,30 @@ namespace {
 std::unique_ptr<FrontEnd> StartFrontEnd(FrontEndChoice choice) {
     if (choice == FrontEndChoice::Automatic)
         choice = DisplayAvailable() ? FrontEndChoice::Window : FrontEndChoice::Terminal;
-    switch (choice) {
-        case FrontEndChoice::Window:
-            return std::make_unique<Window>();
-        case FrontEndChoice::Terminal:
-            return std::make_unique<Terminal>();
-        default:
-            return nullptr;
-    }
+    if (choice == FrontEndChoice::Window) return std::make_unique<Window>();
+    if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
+    return nullptr;  // headless
 }
 
 std::unique_ptr<Clock> ClockFor(FrontEndChoice choice) {
     if (choice == FrontEndChoice::Headless) return std::make_unique<VirtualClock>();
     return std::make_unique<RealClock>();
+}
+
+// A key into the BIOS buffer once `frames` frames have been shown (0: at once).
+void PressKeyAfter(Machine& machine, uint64_t frames) {
+    if (frames == 0) machine.keyboard.Push(Keyboard::Space);
+    machine.vga.onRetrace = [&machine, frames](uint64_t shown) {
+        if (shown == frames) machine.keyboard.Push(Keyboard::Space);
+    };
+}
+
+bool SaveScreenshot(const Vga& vga, const std::string& path) {
+    const char* problem = !vga.hasShownFrame                  ? "no frame was shown in mode 13h for"
+                          : !WriteScreenshot(vga.shown, path) ? "cannot write"
+                                                              : nullptr;
+    if (problem) std::fprintf(stderr, "dorvane: %s %s\n", problem, path.c_str());
+    return !problem;
 }
 
 int RunMachine(const Options& options) {
@@ -43,11 +54,7 @@ int RunMachine(const Options& options) {
     }
     Machine machine(ClockFor(options.frontEnd));
     if (frontEnd) machine.Connect(*frontEnd);
-    if (options.keyAfterFrames) {
-        machine.vga.onRetrace = [&machine, frame = *options.keyAfterFrames](uint64_t shown) {
-            if (shown == frame) machine.keyboard.Push(Keyboard::Space);
-        };
-    }
+    if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
     InstallCtrlCHandler();
     int code = 0;
@@ -59,17 +66,8 @@ int RunMachine(const Options& options) {
     frontEnd.reset();  // the terminal is ours again before the program's output
     std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
     std::fflush(stdout);
-    if (!options.screenshot.empty()) {
-        if (!machine.vga.hasShownFrame) {
-            std::fprintf(stderr, "dorvane: no frame was shown in mode 13h for %s\n",
-                         options.screenshot.c_str());
-            return ScreenshotExitCode;
-        }
-        if (!WriteScreenshot(machine.vga.shown, options.screenshot)) {
-            std::fprintf(stderr, "dorvane: cannot write %s\n", options.screenshot.c_str());
-            return ScreenshotExitCode;
-        }
-    }
+    if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
+        return code != 0 ? code : ScreenshotExitCode;
     return code;
 }
 }  // namespace

@@ -21,10 +21,6 @@ constexpr std::array ShiftKeys = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCT
                                   SDLK_RALT,   SDLK_LGUI,   SDLK_RGUI,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR,
                                   SDLK_SCROLLLOCK, SDLK_MODE};
 
-bool TogglesFullScreen(const SDL_Keysym& key) {
-    return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT));
-}
-
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -40,11 +36,21 @@ bool RendersOnTheCpu(SDL_Renderer* renderer) {
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRendererName)) : nullptr;
     if (!name) return false;
-    const std::string_view renderer_name(name);
+    const std::string_view rendererName(name);
     return std::ranges::any_of(std::array<std::string_view, 3>{"llvmpipe", "softpipe", "Software"},
-                               [&](std::string_view cpu) { return renderer_name.find(cpu) != std::string_view::npos; });
+                               [&](std::string_view cpu) { return rendererName.find(cpu) != std::string_view::npos; });
 }
 }  // namespace
+
+WindowEvent Meaning(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return WindowEvent::Key;  // closing the window counts as a key
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return WindowEvent::Nothing;
+    const SDL_Keysym& key = event.key.keysym;
+    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)))
+        return WindowEvent::ToggleFullScreen;
+    if (std::ranges::find(ShiftKeys, key.sym) != ShiftKeys.end()) return WindowEvent::Nothing;
+    return WindowEvent::Key;
+}
 
 bool DisplayAvailable() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
@@ -114,13 +120,15 @@ void Window::PollKeys(Keyboard& keyboard) {
 void Window::HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            ++keysPressed_;  // closing the window counts as a key
-        } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (TogglesFullScreen(event.key.keysym))
-                ToggleFullScreen();
-            else if (std::ranges::find(ShiftKeys, event.key.keysym.sym) == ShiftKeys.end())
+        switch (Meaning(event)) {
+            case WindowEvent::Key:
                 ++keysPressed_;
+                break;
+            case WindowEvent::ToggleFullScreen:
+                ToggleFullScreen();
+                break;
+            case WindowEvent::Nothing:
+                break;
         }
     }
 }

@@ -6,8 +6,14 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace host {
+
+// What a window event means to the machine: a key for the BIOS buffer,
+// the full-screen toggle (Alt+Enter, F11) that the intro never sees, or nothing.
+enum class WindowEvent { Nothing, Key, ToggleFullScreen };
+WindowEvent Meaning(const SDL_Event& event);
 
 // Whether a display is there to open a window on.
 bool DisplayAvailable();

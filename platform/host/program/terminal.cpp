@@ -14,8 +14,8 @@ namespace host {
 namespace {
 constexpr int FallbackColumns = 80;
 constexpr int FallbackRows = 24;
-constexpr std::string_view Enter = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own screen, no cursor
-constexpr std::string_view Leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own screen, no cursor
+constexpr std::string_view GiveScreenBack = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view UpperHalf = "\u2580";
 
 void WriteAll(std::string_view text) {
@@ -68,11 +68,11 @@ Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
         ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     }
-    WriteAll(Enter);
+    WriteAll(TakeScreen);
 }
 
 Terminal::~Terminal() {
-    WriteAll(Leave);
+    WriteAll(GiveScreenBack);
     // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
     if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
 }

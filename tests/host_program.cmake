@@ -34,6 +34,14 @@ host_program_test(ctrl_c_ends_with_255_silently
 host_program_test(window_under_xvfb_shows_frames
   PROGRAM xvfb-run ARGS "-a|${HOST_PROGRAM}|--window|--key-after-frames|30|--screenshot|${HOST_RUN_DIR}/window.png"
   EXIT 0 DEFINE EXPECT_PNG=${HOST_RUN_DIR}/window.png)
+# Without a front-end option: the window where a display exists, else the
+# terminal, which takes the screen with ESC [?1049h.
+string(ASCII 27 escape)
+host_program_test(default_front_end_with_a_display_is_the_window
+  PROGRAM xvfb-run ARGS "-a|${HOST_PROGRAM}|--key-after-frames|30" EXIT 0 STDOUT "^$")
+host_program_test(default_front_end_without_a_display_is_the_terminal
+  PROGRAM env ARGS "-u|DISPLAY|-u|WAYLAND_DISPLAY|${HOST_PROGRAM}|--key-after-frames|30" EXIT 0
+  STDOUT "^${escape}\\[\\?1049h")
 host_program_test(terminal_leaves_the_key_for_the_shell
   PROGRAM ${CMAKE_CURRENT_LIST_DIR}/host_program/terminal_key.sh ARGS ${HOST_PROGRAM} EXIT 0
   STDOUT "^exit=0\nshell-read=x\n$")

@@ -42,6 +42,9 @@ host_program_test(default_front_end_with_a_display_is_the_window
 host_program_test(default_front_end_without_a_display_is_the_terminal
   PROGRAM env ARGS "-u|DISPLAY|-u|WAYLAND_DISPLAY|${HOST_PROGRAM}|--key-after-frames|30" EXIT 0
   STDOUT "^${escape}\\[\\?1049h")
+host_program_test(window_without_a_display_is_unavailable
+  PROGRAM env ARGS "-u|DISPLAY|-u|WAYLAND_DISPLAY|${HOST_PROGRAM}|--window" EXIT 69
+  STDOUT "^$" STDERR "dorvane: no display to open a window on")
 host_program_test(terminal_leaves_the_key_for_the_shell
   PROGRAM ${CMAKE_CURRENT_LIST_DIR}/host_program/terminal_key.sh ARGS ${HOST_PROGRAM} EXIT 0
   STDOUT "^exit=0\nshell-read=x\n$")

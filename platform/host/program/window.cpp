@@ -21,6 +21,13 @@ constexpr std::array ShiftKeys = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCT
                                   SDLK_RALT,   SDLK_LGUI,   SDLK_RGUI,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR,
                                   SDLK_SCROLLLOCK, SDLK_MODE};
 
+// SDL's video drivers that show nothing to anybody.
+constexpr std::array<std::string_view, 3> InvisibleDrivers = {"offscreen", "dummy", "evdev"};
+
+bool ShowsAWindow(const char* driver) {
+    return driver && std::ranges::find(InvisibleDrivers, std::string_view(driver)) == InvisibleDrivers.end();
+}
+
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -56,8 +63,9 @@ bool DisplayAvailable() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool shows = ShowsAWindow(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return shows;
 }
 
 Window::Window() {
@@ -65,6 +73,10 @@ Window::Window() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the software renderer draws straight to X
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL video");
+    if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
+    }
     window_ = SDL_CreateWindow("dorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * InitialScale, LogicalHeight * InitialScale,
                                SDL_WINDOW_RESIZABLE);

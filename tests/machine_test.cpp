@@ -23,6 +23,22 @@ TEST_F(Machine, TheRomFontHasCodes0To127AtF000FA6EAndTheRestWhereVector1FPoints)
     EXPECT_EQ(ReadFarByte({0x0A6E + 8 * 'A', 0xFF00}), BiosFont[8 * 'A']) << "FF00:0A6E is the same place";
 }
 
+TEST_F(Machine, VectorsTheBiosLeavesAlonePointToAnIret) {
+    constexpr uint8_t Iret = 0xCF;
+    for (uint16_t number = 0; number < 256; ++number) {
+        const FarPtr handler = {ReadFarWord({uint16_t(number * 4), 0}), ReadFarWord({uint16_t(number * 4 + 2), 0})};
+        const uint32_t at = host::Memory::Linear(handler);
+        if (number == 0x1F) {
+            EXPECT_EQ(at, host::Memory::Linear(host::HighGlyphs));
+        } else if (number == 0x43) {
+            EXPECT_EQ(at, 0xFFA6Eu) << "the graphics glyphs, codes 0-127";
+        } else {
+            EXPECT_GE(at, 0xF0000u) << number;
+            EXPECT_EQ(ReadFarByte(handler), Iret) << number;
+        }
+    }
+}
+
 TEST_F(Machine, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
     machine.bus.recording = true;
     PortOut(0x3C8, 7);

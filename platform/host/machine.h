@@ -78,7 +78,7 @@ private:
 // 128-255 where interrupt vector 1Fh points.
 constexpr FarPtr LowGlyphs = {0xFA6E, 0xF000};
 constexpr FarPtr HighGlyphs = {0x0000, 0xC100};
-constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
+constexpr uint8_t HighGlyphsVector = 0x1F;
 
 // One port access, as the recorder keeps it.
 struct PortAccess {

@@ -42,6 +42,9 @@ host_program_test(default_front_end_with_a_display_is_the_window
 host_program_test(default_front_end_without_a_display_is_the_terminal
   PROGRAM env ARGS "-u|DISPLAY|-u|WAYLAND_DISPLAY|${HOST_PROGRAM}|--key-after-frames|30" EXIT 0
   STDOUT "^${escape}\\[\\?1049h")
+# Two xvfb-run -a started at once may pick the same display number.
+set_tests_properties(host_program.window_under_xvfb_shows_frames
+  host_program.default_front_end_with_a_display_is_the_window PROPERTIES RESOURCE_LOCK xvfb)
 host_program_test(window_without_a_display_is_unavailable
   PROGRAM env ARGS "-u|DISPLAY|-u|WAYLAND_DISPLAY|${HOST_PROGRAM}|--window" EXIT 69
   STDOUT "^$" STDERR "dorvane: no display to open a window on")

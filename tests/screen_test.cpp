@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "host_machine.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -111,6 +113,33 @@ TEST_F(Screen, SetDacBlockLoadsCountRegistersFromFirst) {
                 loaded ? std::array{table[entry], table[entry + 1], table[entry + 2]} : Kept;
             ASSERT_EQ(machine.vga.dac[reg], expected) << "register " << reg;
         }
+    }
+}
+
+struct CopyCase {
+    const char* what;
+    uint16_t target, source, count;
+};
+
+// CopyVideo moves one byte at a time, ascending, inside segment A000h:
+// an overlap ahead of the source repeats the bytes, and offsets wrap at 64 KiB.
+TEST_F(Screen, VideoCopyIsAscendingBytewiseInsideTheSegment) {
+    const CopyCase cases[] = {
+        {"band shift, one to the left", 100, 101, 319},
+        {"apart", 40000, 10, 500},
+        {"overlap ahead of the source", 1003, 1000, 50},
+        {"target wraps", 65530, 200, 20},
+        {"source wraps", 300, 65530, 20},
+    };
+    for (const auto [what, target, source, count] : cases) {
+        SCOPED_TRACE(what);
+        uint8_t* segment = machine.memory.Video();
+        for (uint32_t i = 0; i < 0x10000; ++i) segment[i] = static_cast<uint8_t>(i * 7 + i / 251);
+        std::vector<uint8_t> expected(segment, segment + 0x10000);
+        for (uint16_t i = 0; i < count; ++i)
+            expected[static_cast<uint16_t>(target + i)] = expected[static_cast<uint16_t>(source + i)];
+        CopyVideo(target, source, count);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), segment));
     }
 }
 

@@ -1,6 +1,8 @@
 // The machine interface on the virtual PC: each call acts on host::Current().
 #include "platform/platform.h"
 
+#include <cstring>
+
 #include "platform/host/ctrl_c.h"
 #include "platform/host/machine.h"
 
@@ -30,10 +32,18 @@ void WriteVideo(uint16_t offset, uint8_t colour) {
 }
 
 void CopyVideo(uint16_t target, uint16_t source, uint16_t count) {
-    host::Memory& memory = Current().memory;
+    constexpr uint32_t SegmentSize = 0x10000;
+    uint8_t* segment = Current().memory.Video();
+    // An ascending byte copy is a memmove unless it runs into its own output
+    // or wraps around the segment's end.
+    const bool staysInSegment = target + count <= SegmentSize && source + count <= SegmentSize;
+    const bool readsAheadOfWrites = target <= source || target >= source + count;
+    if (staysInSegment && readsAheadOfWrites) {
+        std::memmove(segment + target, segment + source, count);
+        return;
+    }
     for (uint16_t i = 0; i < count; ++i)
-        memory.Byte(host::Memory::VideoBase + static_cast<uint16_t>(target + i)) =
-            memory.Byte(host::Memory::VideoBase + static_cast<uint16_t>(source + i));
+        segment[static_cast<uint16_t>(target + i)] = segment[static_cast<uint16_t>(source + i)];
 }
 
 void SetVideoMode(uint8_t mode) { Current().vga.SetMode(mode); }

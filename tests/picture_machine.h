@@ -41,7 +41,11 @@ protected:
             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
 
-    void Load() { LoadPicture(MakeText("dorvane.exe")); }
+    // Loads the picture; the executable is closed again on every path that returns.
+    void Load() {
+        LoadPicture(MakeText("dorvane.exe"));
+        EXPECT_EQ(machine.files.OpenCount(), 0);
+    }
 
     uint8_t Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * 320 + x]; }
 

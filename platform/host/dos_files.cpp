@@ -120,6 +120,10 @@ uint16_t DosFiles::Size(uint16_t handle, uint32_t& size) {
     return 0;
 }
 
+uint16_t DosFiles::OpenCount() const {
+    return static_cast<uint16_t>(std::ranges::count_if(descriptors_, [](int descriptor) { return descriptor != Free; }));
+}
+
 uint16_t DosFiles::Close(uint16_t handle) {
     const int descriptor = Descriptor(handle);
     if (descriptor == Free) return InvalidHandle;

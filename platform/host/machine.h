@@ -205,6 +205,7 @@ public:
     std::function<void(uint16_t handle)> onRead;  // called before each read answers
     uint16_t Size(uint16_t handle, uint32_t& size);
     uint16_t Close(uint16_t handle);
+    uint16_t OpenCount() const;  // files opened and not yet closed
 
 private:
     std::array<int, HandleCount> descriptors_;  // host file descriptors, -1 free

@@ -10,6 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir "$work/writable" "$work/read-only" "$work/no-picture"
+# A copy of the program that another user can reach.
+cp "$dorvane" "$work/dorvane"
+dorvane=$work/dorvane
 cp "$exe" "$work/writable/dorvane.exe"
 cp "$exe" "$work/read-only/dorvane.exe"
 chmod 0444 "$work/read-only/dorvane.exe"
@@ -24,7 +27,12 @@ run() {
 }
 run "$work/writable"
 run "$work/no-picture"
-run "$work/read-only" setpriv --reuid=nobody --regid=nogroup --clear-groups
+# Root ignores permission bits: the read-only run is made as user nobody.
+if [ "$(id -u)" -eq 0 ]; then
+    run "$work/read-only" setpriv --reuid=nobody --regid=nogroup --clear-groups
+else
+    run "$work/read-only"
+fi
 
 cmp -s "$work/writable/screen.png" "$work/read-only/screen.png" || {
     echo "the read-only run shows another screen"

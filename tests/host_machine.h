@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ protected:
     }
 
     double Now() const { return machine.clock->Now(); }
+
+    // Runs `call`; returns the exit code it ended the program with, or -1.
+    static int ExitCodeOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const host::ProgramExit& exit) {
+            return exit.code;
+        }
+        return -1;
+    }
 
     std::filesystem::path folder;
     host::Machine machine;

@@ -14,14 +14,7 @@ namespace {
 
 class Intro : public HostMachine {
 protected:
-    int Run() {
-        try {
-            RunIntro();
-        } catch (const host::ProgramExit& exit) {
-            return exit.code;
-        }
-        return -1;
-    }
+    int Run() { return ExitCodeOf(RunIntro); }
 };
 
 TEST_F(Intro, AKeyEndsTheIntroWithExitCode0InTextModeAndTheKeyStillWaiting) {

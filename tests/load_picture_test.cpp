@@ -225,12 +225,7 @@ TEST_F(LoadPicture_, UnrecognisedHeaderChangesNothing) {
 }
 
 TEST_F(LoadPicture_, MissingFileIsRunTimeError2InTextMode) {
-    try {
-        Load();
-        FAIL() << "LoadPicture returned";
-    } catch (const host::ProgramExit& exit) {
-        EXPECT_EQ(exit.code, 2);
-    }
+    EXPECT_EQ(ExitCodeOf([&] { Load(); }), 2);
     EXPECT_TRUE(machine.output.starts_with("Runtime error 002 at ")) << machine.output;
     EXPECT_TRUE(machine.output.ends_with(".\r\n")) << machine.output;
     EXPECT_EQ(machine.vga.mode, 0x03);

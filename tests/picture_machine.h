@@ -2,43 +2,33 @@
 // intro's executable: program bytes up to PictureOffset, then a picture file.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "host_machine.h"
 #include "picture/load_picture.h"
 #include "platform/host/machine.h"
 
-class PictureMachine : public ::testing::Test {
+class PictureMachine : public HostMachine {
 protected:
     static constexpr uint8_t Untouched = 0x55;     // every pixel before the load
     static constexpr uint8_t ProgramFiller = 0xAA;  // the bytes before the picture
     using Registers = std::array<std::array<uint8_t, 3>, 256>;
 
     PictureMachine() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-picture-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        machine.files.directory = folder;
-        host::Attach(machine);
         machine.vga.SetMode(0x13);
         std::fill_n(machine.memory.Video(), host::Memory::VideoSize, Untouched);
         for (int i = 0; i < 256; ++i)
             machine.vga.dac[i] = {uint8_t(i & 63), uint8_t(63 - (i & 63)), uint8_t(i >> 2)};
         before = machine.vga.dac;
     }
-    ~PictureMachine() override { std::filesystem::remove_all(folder); }
 
     void WriteExecutable(const std::vector<uint8_t>& picture) {
-        std::vector<uint8_t> file(PictureOffset, ProgramFiller);
-        file.insert(file.end(), picture.begin(), picture.end());
-        std::ofstream(folder / "dorvane.exe", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        std::vector<uint8_t> file(PictureOffset + picture.size(), ProgramFiller);
+        std::ranges::copy(picture, file.begin() + PictureOffset);
+        WriteFile("dorvane.exe", file);
     }
 
     // Loads the picture; the executable is closed again on every path that returns.
@@ -49,7 +39,5 @@ protected:
 
     uint8_t Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * 320 + x]; }
 
-    std::filesystem::path folder;
-    host::Machine machine;
     Registers before;  // the colour registers before the load
 };

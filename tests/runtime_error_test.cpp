@@ -30,16 +30,6 @@ protected:
         machine.vga.SetMode(GraphicsMode);
         machine.vga.refreshEnabled = false;  // as LoadPicture leaves it
     }
-
-    // Runs `call`; returns the exit code it ended the program with, or -1.
-    int ExitCodeOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const host::ProgramExit& exit) {
-            return exit.code;
-        }
-        return -1;
-    }
 };
 
 struct FailureCase {

@@ -7,6 +7,7 @@
 #include "core/intro.h"
 #include "picture/intro_palette.h"
 #include "platform/host/machine.h"
+#include "platform/host/runtime.h"
 
 namespace {
 constexpr std::size_t ScreenBytes = 64000;

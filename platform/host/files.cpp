@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/host/machine.h"
-#include "platform/host/run_time_error.h"
+#include "platform/host/runtime.h"
 #include "platform/platform.h"
 
 using host::CheckIo;

@@ -2,7 +2,7 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/host/machine.h"
+#include "platform/host/clock.h"
 
 namespace host {
 namespace {

@@ -1,10 +1,17 @@
-#include "platform/host/run_time_error.h"
+// Start-up and exit of the program on the virtual PC, and the run-time error
+// report.
+#include "platform/host/runtime.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 
 #include "platform/host/machine.h"
+#include "platform/platform.h"
+
+void StartPlatform() {}  // the virtual PC has no vectors of its own to take over
+
+void ExitProgram(uint8_t code) { throw host::ProgramExit{code}; }
 
 namespace host {
 
@@ -27,10 +34,9 @@ std::string RunTimeErrorReport(uint8_t number, const void* address) {
 void CheckIo(uint16_t error, const void* address) {
     if (error == 0) return;
     const auto number = static_cast<uint8_t>(error);
-    Machine& machine = Current();
-    machine.vga.refreshEnabled = true;
-    machine.vga.SetMode(TextMode);
-    machine.output += RunTimeErrorReport(number, address);
+    SetDisplayRefresh(true);
+    SetVideoMode(TextMode);
+    Current().output += RunTimeErrorReport(number, address);
     ExitProgram(number);
 }
 

@@ -1,4 +1,4 @@
-#include "tools/picture_sources.h"
+#include "tools/picture/picture_sources.h"
 
 #include <fstream>
 #include <sstream>

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "picture/load_picture.h"
-#include "tools/exe_image.h"
+#include "tools/exe/exe_image.h"
 
 namespace {
 

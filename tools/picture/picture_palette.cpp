@@ -1,4 +1,4 @@
-#include "tools/picture_palette.h"
+#include "tools/picture/picture_palette.h"
 
 #include "picture/intro_palette.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "tools/pcx.h"
-#include "tools/picture_sources.h"
+#include "tools/picture/pcx.h"
+#include "tools/picture/picture_sources.h"
 
 namespace picture {
 

@@ -4,22 +4,19 @@
 # differs from a run whose dorvane.exe holds no picture.
 #   read_only_executable.sh DORVANE DORVANE_EXE
 set -eu
+as_nobody=$(dirname "$0")/as_nobody.sh
 dorvane=$1
 exe=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
 mkdir "$work/writable" "$work/read-only" "$work/no-picture"
-# A copy of the program that another user can reach.
-cp "$dorvane" "$work/dorvane"
-dorvane=$work/dorvane
 cp "$exe" "$work/writable/dorvane.exe"
 cp "$exe" "$work/read-only/dorvane.exe"
 chmod 0444 "$work/read-only/dorvane.exe"
 chmod 0777 "$work/read-only"
 head -c 13005 "$exe" >"$work/no-picture/dorvane.exe"
 
-# Runs the intro in folder $1 for a few frames, as the user the rest names.
+# Runs the intro in folder $1 for a few frames, through the command the rest names.
 run() {
     folder=$1
     shift
@@ -27,12 +24,7 @@ run() {
 }
 run "$work/writable"
 run "$work/no-picture"
-# Root ignores permission bits: the read-only run is made as user nobody.
-if [ "$(id -u)" -eq 0 ]; then
-    run "$work/read-only" setpriv --reuid=nobody --regid=nogroup --clear-groups
-else
-    run "$work/read-only"
-fi
+run "$work/read-only" sh "$as_nobody"
 
 cmp -s "$work/writable/screen.png" "$work/read-only/screen.png" || {
     echo "the read-only run shows another screen"

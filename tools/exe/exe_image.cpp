@@ -1,4 +1,4 @@
-#include "tools/exe_image.h"
+#include "tools/exe/exe_image.h"
 
 #include <algorithm>
 #include <string>

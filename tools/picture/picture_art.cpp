@@ -1,4 +1,4 @@
-#include "tools/picture_art.h"
+#include "tools/picture/picture_art.h"
 
 #include <algorithm>
 #include <cmath>

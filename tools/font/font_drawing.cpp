@@ -1,4 +1,4 @@
-#include "tools/font_drawing.h"
+#include "tools/font/font_drawing.h"
 
 #include <bitset>
 #include <charconv>

@@ -4,10 +4,10 @@
 #include <exception>
 #include <fstream>
 
-#include "tools/pcx.h"
-#include "tools/picture_art.h"
-#include "tools/picture_palette.h"
-#include "tools/picture_sources.h"
+#include "tools/picture/pcx.h"
+#include "tools/picture/picture_art.h"
+#include "tools/picture/picture_palette.h"
+#include "tools/picture/picture_sources.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

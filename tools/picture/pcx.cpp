@@ -1,4 +1,4 @@
-#include "tools/pcx.h"
+#include "tools/picture/pcx.h"
 
 namespace pcx {
 namespace {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "tools/font_drawing.h"
+#include "tools/font/font_drawing.h"
 
 namespace {
 

@@ -24,19 +24,19 @@ Image Blank(uint16_t width, uint16_t height) {
 
 std::array<uint8_t, HeaderSize> Header(uint16_t width, uint16_t height) {
     std::array<uint8_t, HeaderSize> header{};
-    header[0] = Manufacturer;
-    header[1] = Version;
-    header[2] = RunLengthEncoding;
-    header[3] = BitsPerPixel;
-    PutWord(&header[8], uint16_t(width - 1));
-    PutWord(&header[10], uint16_t(height - 1));
-    PutWord(&header[12], width);
-    PutWord(&header[14], height);
+    header[ManufacturerField] = Manufacturer;
+    header[VersionField] = Version;
+    header[EncodingField] = RunLengthEncoding;
+    header[BitsPerPixelField] = BitsPerPixel;
+    PutWord(&header[WindowMaxXField], uint16_t(width - 1));
+    PutWord(&header[WindowMaxYField], uint16_t(height - 1));
+    PutWord(&header[HorizontalDpiField], width);
+    PutWord(&header[VerticalDpiField], height);
     for (int colour = 0; colour < 16; ++colour)
         for (int component = 0; component < 3; ++component)
-            header[16 + colour * 3 + component] = TextColourLevels[colour][component];
-    header[65] = 1;  // colour planes
-    PutWord(&header[66], width);
+            header[ColourMapField + colour * 3 + component] = TextColourLevels[colour][component];
+    header[PlanesField] = 1;
+    PutWord(&header[BytesPerLineField], width);
     return header;
 }
 

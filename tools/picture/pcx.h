@@ -1,22 +1,13 @@
-// ZSoft PCX files as the intro stores its picture: version 5, run-length
-// encoded, 8 bits per pixel, one plane, 256-colour palette at the end.
+// The PCX encoder: whole files in the intro's PCX format (picture/pcx_format.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace pcx {
+#include "picture/pcx_format.h"
 
-constexpr std::size_t HeaderSize = 128;
-constexpr std::size_t PaletteSize = 768;
-constexpr uint8_t Manufacturer = 10;
-constexpr uint8_t Version = 5;
-constexpr uint8_t RunLengthEncoding = 1;
-constexpr uint8_t BitsPerPixel = 8;
-constexpr uint8_t PaletteMarker = 12;
-constexpr uint8_t CountFlags = 0xC0;  // both top bits set: a count byte
-constexpr uint8_t LongestRun = 0x3F;
+namespace pcx {
 
 using Palette = std::array<uint8_t, PaletteSize>;  // 8-bit red, green, blue
 

@@ -11,9 +11,9 @@ namespace {
 
 using host::PortAccess;
 
-class Machine : public HostMachine {};
+class VirtualPc : public HostMachine {};
 
-TEST_F(Machine, TheRomFontHasCodes0To127AtF000FA6EAndTheRestWhereVector1FPoints) {
+TEST_F(VirtualPc, TheRomFontHasCodes0To127AtF000FA6EAndTheRestWhereVector1FPoints) {
     EXPECT_EQ(std::memcmp(&machine.memory.Byte(0xFFA6E), BiosFont, 1024), 0);
     const FarPtr high = {ReadFarWord({0x7C, 0}), ReadFarWord({0x7E, 0})};
     EXPECT_EQ(std::memcmp(&machine.memory.Byte(high), BiosFont + 1024, 1024), 0);
@@ -23,7 +23,7 @@ TEST_F(Machine, TheRomFontHasCodes0To127AtF000FA6EAndTheRestWhereVector1FPoints)
     EXPECT_EQ(ReadFarByte({0x0A6E + 8 * 'A', 0xFF00}), BiosFont[8 * 'A']) << "FF00:0A6E is the same place";
 }
 
-TEST_F(Machine, VectorsTheBiosLeavesAlonePointToAnIret) {
+TEST_F(VirtualPc, VectorsTheBiosLeavesAlonePointToAnIret) {
     constexpr uint8_t Iret = 0xCF;
     for (uint16_t number = 0; number < 256; ++number) {
         const FarPtr handler = {ReadFarWord({uint16_t(number * 4), 0}), ReadFarWord({uint16_t(number * 4 + 2), 0})};
@@ -39,7 +39,7 @@ TEST_F(Machine, VectorsTheBiosLeavesAlonePointToAnIret) {
     }
 }
 
-TEST_F(Machine, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
+TEST_F(VirtualPc, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
     machine.bus.recording = true;
     PortOut(0x3C8, 7);
     const uint8_t unmapped = PortIn(0x2A0);
@@ -52,7 +52,7 @@ TEST_F(Machine, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
                                                              {PortAccess::Out, 0x3C9, 63}}));
 }
 
-TEST_F(Machine, TheKeyTestLeavesTheKeyWaiting) {
+TEST_F(VirtualPc, TheKeyTestLeavesTheKeyWaiting) {
     std::vector<uint64_t> seen;
     machine.keyboard.onTest = [&](uint64_t test) {
         seen.push_back(test);

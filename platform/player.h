@@ -1,7 +1,7 @@
 // The module player, a component of the machine: it loads a four-channel MOD
 // module from a file and plays it through the Sound Blaster in the
-// background. Freestanding: platform/dos/ and platform/host/ each implement
-// these four operations, called in this order.
+// background. Freestanding, like platform.h; its four operations, in the
+// order they are called.
 #pragma once
 
 #include <stdint.h>

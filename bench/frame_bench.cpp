@@ -21,7 +21,7 @@ struct FrameBench {
     FrameBench() {
         host::Attach(machine);
         machine.vga.SetMode(GraphicsMode);
-        LowFont = {0xFA6E, 0xF000};
+        LowFont = host::LowGlyphs;
         HighFont = {0x0000, 0x7000};
         Randomize();
         PlaceDots();

@@ -1,17 +1,15 @@
 #include "picture/load_picture.h"
 
+#include "picture/pcx_format.h"
+#include "platform/dac_levels.h"
 #include "screen/screen.h"
 
 namespace {
-constexpr uint16_t HeaderSize = 128;
+using namespace pcx;
+
 constexpr uint16_t BlockSize = 2048;
-constexpr uint8_t Manufacturer = 10;
-constexpr uint8_t BitsPerPixel = 8;
-constexpr uint8_t CountFlags = 0xC0;
-constexpr uint8_t CountBits = 0x3F;
-constexpr uint8_t PaletteMarker = 12;
-constexpr uint32_t PaletteFromEnd = 769;  // the marker and 768 palette bytes
-constexpr uint16_t PaletteRead = 768;     // the marker and entries 0-254, and two bytes of 255
+constexpr uint32_t PaletteFromEnd = 1 + PaletteSize;  // the marker and the palette
+constexpr uint16_t PaletteRead = PaletteSize;         // the marker and entries 0-254, and two bytes of 255
 constexpr uint16_t PictureColours = 255;  // register 255 is never loaded
 
 // Static: the DOS program's stack is small.
@@ -40,7 +38,7 @@ struct Cursor {
 void LoadPalette() {
     if (Block[0] != PaletteMarker) return;
     uint8_t* table = Block + 1;
-    for (uint16_t i = 0; i < PictureColours * 3; ++i) table[i] >>= 2;
+    for (uint16_t i = 0; i < PictureColours * 3; ++i) table[i] = NarrowLevel(table[i]);
     SetDacBlock(0, PictureColours, table);
 }
 }  // namespace
@@ -50,10 +48,10 @@ void LoadPicture(const ScrollText& name) {
     DosFile file;
     OpenFile(file, name);
     SeekFile(file, PictureOffset);
-    if (ReadBlock(file, Block, HeaderSize) == HeaderSize && Block[0] == Manufacturer &&
-        Block[3] == BitsPerPixel) {
-        Cursor cursor = {Extent(&Block[4], &Block[8]), 0, 0};
-        const uint16_t endRow = Extent(&Block[6], &Block[10]);
+    if (ReadBlock(file, Block, HeaderSize) == HeaderSize && Block[ManufacturerField] == Manufacturer &&
+        Block[BitsPerPixelField] == BitsPerPixel) {
+        Cursor cursor = {Extent(&Block[WindowMinXField], &Block[WindowMaxXField]), 0, 0};
+        const uint16_t endRow = Extent(&Block[WindowMinYField], &Block[WindowMaxYField]);
         uint8_t pending = 0;  // a count byte whose colour is still to come
         uint16_t got;
         do {

@@ -1,5 +1,7 @@
-// The machine as the intro sees it. Freestanding: both the DOS program and
-// the host's virtual PC implement every function declared here.
+// The machine as the intro sees it. Freestanding: platform/dos/ and
+// platform/host/ each implement every function declared here, except the
+// random generator, which both share (platform/random.cpp) over the clock
+// seed each of them reads (platform/clock_seed.h).
 #pragma once
 
 #include <stdint.h>
@@ -59,7 +61,7 @@ void SetDacRegisters(uint16_t first, uint16_t count, const uint8_t* table);
 // Keyboard BIOS, interrupt 16h: whether a key waits; it stays in the buffer.
 bool KeyWaiting();
 
-// Random numbers: seeded once from the DOS clock; Random(n) is in 0 .. n-1.
+// Random numbers, shared: seeded once from the DOS clock; Random(n) is in 0 .. n-1.
 void Randomize();
 uint16_t Random(uint16_t range);
 

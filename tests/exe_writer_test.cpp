@@ -1,6 +1,6 @@
 // The EXE writer: the MZ header of the tiny model, the padded load image and
 // the picture appended after it.
-#include "tools/exe_image.h"
+#include "tools/exe/exe_image.h"
 
 #include <algorithm>
 #include <cstdint>

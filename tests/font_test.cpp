@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/host/bios_font.h"
-#include "tools/font_drawing.h"
+#include "tools/font/font_drawing.h"
 
 namespace {
 

@@ -1,26 +1,22 @@
-// A virtual PC in mode 13h for the frame loop's tests, with the dots parked
+// The virtual PC in mode 13h for the frame loop's tests, with the dots parked
 // out of the way: dot i at column 0 of row 50 + i, so a test can give a few
 // dots its own places and know the rest touch nothing it looks at.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 
 #include "effects/dots.h"
-#include "platform/host/machine.h"
+#include "host_machine.h"
+#include "screen/screen.h"
 
-class FrameMachine : public ::testing::Test {
+class FrameMachine : public HostMachine {
 protected:
     static constexpr uint16_t ParkedRow = 50;
 
     FrameMachine() {
-        host::Attach(machine);
-        machine.vga.SetMode(0x13);
+        machine.vga.SetMode(GraphicsMode);
         for (uint16_t i = 0; i < DotCount; ++i) Dots[i] = {0, static_cast<uint16_t>(ParkedRow + i)};
     }
 
-    uint8_t& Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * 320 + x]; }
-
-    host::Machine machine;
+    uint8_t& Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * ScreenWidth + x]; }
 };

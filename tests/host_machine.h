@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/machine.h"
+#include "platform/host/runtime.h"
 
 class HostMachine : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture_machine.h"
-#include "tools/pcx.h"
+#include "tools/picture/pcx.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pcx.h"
+#include "tools/picture/pcx.h"
 
 namespace {
 

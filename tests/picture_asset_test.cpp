@@ -9,9 +9,9 @@
 
 #include "picture/intro_palette.h"
 #include "picture_machine.h"
-#include "tools/pcx.h"
-#include "tools/picture_art.h"
-#include "tools/picture_sources.h"
+#include "tools/picture/pcx.h"
+#include "tools/picture/picture_art.h"
+#include "tools/picture/picture_sources.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "host_machine.h"
 #include "picture/load_picture.h"
-#include "platform/host/machine.h"
+#include "screen/screen.h"
 
 class PictureMachine : public HostMachine {
 protected:
@@ -18,7 +18,7 @@ protected:
     using Registers = std::array<std::array<uint8_t, 3>, 256>;
 
     PictureMachine() {
-        machine.vga.SetMode(0x13);
+        machine.vga.SetMode(GraphicsMode);
         std::fill_n(machine.memory.Video(), host::Memory::VideoSize, Untouched);
         for (int i = 0; i < 256; ++i)
             machine.vga.dac[i] = {uint8_t(i & 63), uint8_t(63 - (i & 63)), uint8_t(i >> 2)};
@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ(machine.files.OpenCount(), 0);
     }
 
-    uint8_t Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * 320 + x]; }
+    uint8_t Pixel(uint16_t x, uint16_t y) { return machine.memory.Video()[y * ScreenWidth + x]; }
 
     Registers before;  // the colour registers before the load
 };

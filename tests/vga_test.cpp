@@ -83,16 +83,9 @@ TEST_F(VgaPorts, ModeSetClearsTheScreen) {
     }
 }
 
-// Records what the VGA hands to a front end.
-struct RecordingFrontEnd : host::FrontEnd {
-    std::vector<std::vector<uint8_t>> frames;
-    void Present(const host::ShownFrame& frame) override { frames.push_back(frame.Rgb()); }
-    void PollKeys(host::Keyboard&) override {}
-};
-
 TEST_F(VgaPorts, RetracesInMode13hPresentTheScreenThroughTheDac) {
-    RecordingFrontEnd frontEnd;
-    machine.Connect(frontEnd);
+    std::vector<std::vector<uint8_t>> frames;  // what the VGA hands to a front end
+    machine.vga.onFrame = [&](const host::ShownFrame& frame) { frames.push_back(frame.Rgb()); };
     std::vector<uint64_t> hooked;
     machine.vga.onRetrace = [&](uint64_t frame) { hooked.push_back(frame); };
     const uint8_t levels[] = {0, 1, 32, 62, 63};
@@ -108,16 +101,16 @@ TEST_F(VgaPorts, RetracesInMode13hPresentTheScreenThroughTheDac) {
         }
     };
     waitRetrace();  // text mode: nothing is shown
-    EXPECT_TRUE(frontEnd.frames.empty());
+    EXPECT_TRUE(frames.empty());
     EXPECT_EQ(machine.vga.framesShown, 0u);
 
     machine.vga.SetMode(GraphicsMode);
     for (uint8_t i = 0; i < std::size(levels); ++i) machine.memory.Video()[i] = i;
     waitRetrace();
     waitRetrace();
-    ASSERT_EQ(frontEnd.frames.size(), 2u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(hooked, (std::vector<uint64_t>{1, 2}));
-    const std::vector<uint8_t>& frame = frontEnd.frames.back();
+    const std::vector<uint8_t>& frame = frames.back();
     EXPECT_EQ(frame, machine.vga.shown.Rgb());
     for (size_t i = 0; i < std::size(levels); ++i) {
         EXPECT_EQ(frame[i * 3], intensities[i]);

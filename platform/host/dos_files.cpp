@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cerrno>
 
-#include "platform/host/machine.h"
+#include "platform/host/dos_files.h"
 
 namespace host {
 namespace {

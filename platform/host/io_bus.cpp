@@ -1,4 +1,4 @@
-#include "platform/host/machine.h"
+#include "platform/host/io_bus.h"
 
 namespace host {
 namespace {

@@ -1,10 +1,9 @@
-#include "platform/host/machine.h"
+#include "platform/host/keyboard.h"
 
 namespace host {
 
 bool Keyboard::Test() {
     ++tests;
-    if (frontEnd) frontEnd->PollKeys(*this);
     if (onTest) onTest(tests);
     return !buffer.empty();
 }

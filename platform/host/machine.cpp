@@ -1,38 +1,16 @@
+// The virtual PC put together, and the machine interface's ports, far memory
+// and frame buffer on it: each call acts on host::Current().
+#include "platform/host/machine.h"
+
 #include <cstring>
 
-#include "platform/host/bios_font.h"
-#include "platform/host/machine.h"
+#include "platform/host/ctrl_c.h"
+#include "platform/platform.h"
 
 namespace host {
 namespace {
-constexpr uint32_t GlyphBytes = 8;
-constexpr uint32_t GlyphsPerTable = 128;
-constexpr uint32_t TableBytes = GlyphBytes * GlyphsPerTable;
-
-constexpr uint16_t VectorCount = 256;
-constexpr uint8_t GraphicsGlyphsVector = 0x43;  // the video BIOS's 8x8 glyphs, codes 0-127
-constexpr FarPtr BiosIret = {0xFF53, 0xF000};   // where the BIOS points the vectors it leaves alone
-constexpr uint8_t Iret = 0xCF;
-
 Machine* Attached = nullptr;
-
-void SetVector(Memory& memory, uint8_t number, FarPtr handler) {
-    const auto at = static_cast<uint16_t>(number * 4);
-    memory.SetWord({at, 0}, handler.offset);
-    memory.SetWord({static_cast<uint16_t>(at + 2), 0}, handler.segment);
 }
-
-// The ROM's glyphs and the interrupt vector table as the BIOS leaves it.
-void InstallRom(Memory& memory) {
-    std::memcpy(&memory.Byte(LowGlyphs), BiosFont, TableBytes);
-    std::memcpy(&memory.Byte(HighGlyphs), BiosFont + TableBytes, TableBytes);
-    memory.Byte(BiosIret) = Iret;
-    for (uint16_t number = 0; number < VectorCount; ++number)
-        SetVector(memory, static_cast<uint8_t>(number), BiosIret);
-    SetVector(memory, HighGlyphsVector, HighGlyphs);
-    SetVector(memory, GraphicsGlyphsVector, LowGlyphs);
-}
-}  // namespace
 
 Machine::Machine(std::unique_ptr<Clock> clock_)
     : clock(std::move(clock_)), vga(memory, bus, *clock) {
@@ -41,13 +19,44 @@ Machine::Machine(std::unique_ptr<Clock> clock_)
 
 Machine::Machine() : Machine(std::make_unique<VirtualClock>()) {}
 
-void Machine::Connect(FrontEnd& frontEnd) {
-    vga.frontEnd = &frontEnd;
-    keyboard.frontEnd = &frontEnd;
-}
-
 void Attach(Machine& machine) { Attached = &machine; }
 
 Machine& Current() { return *Attached; }
 
 }  // namespace host
+
+using host::Current;
+
+uint8_t PortIn(uint16_t port) {
+    host::CheckCtrlC();
+    return Current().bus.In(port);
+}
+
+void PortOut(uint16_t port, uint8_t value) { Current().bus.Out(port, value); }
+
+uint8_t ReadFarByte(FarPtr address) { return Current().memory.Byte(address); }
+
+uint16_t ReadFarWord(FarPtr address) { return Current().memory.Word(address); }
+
+uint8_t ReadVideo(uint16_t offset) {
+    return Current().memory.Byte(host::Memory::VideoBase + offset);
+}
+
+void WriteVideo(uint16_t offset, uint8_t colour) {
+    Current().memory.Byte(host::Memory::VideoBase + offset) = colour;
+}
+
+void CopyVideo(uint16_t target, uint16_t source, uint16_t count) {
+    constexpr uint32_t SegmentSize = 0x10000;
+    uint8_t* segment = Current().memory.Video();
+    // An ascending byte copy is a memmove unless it runs into its own output
+    // or wraps around the segment's end.
+    const bool staysInSegment = target + count <= SegmentSize && source + count <= SegmentSize;
+    const bool readsAheadOfWrites = target <= source || target >= source + count;
+    if (staysInSegment && readsAheadOfWrites) {
+        std::memmove(segment + target, segment + source, count);
+        return;
+    }
+    for (uint16_t i = 0; i < count; ++i)
+        segment[static_cast<uint16_t>(target + i)] = segment[static_cast<uint16_t>(source + i)];
+}

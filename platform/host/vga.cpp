@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/host/machine.h"
+#include "platform/host/vga.h"
 
 namespace host {
 namespace {
@@ -27,31 +27,7 @@ double EdgeTime(int64_t edge) {
 }
 
 bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
-
-// 6-bit DAC levels to 8-bit intensities, 0 -> 0 and 63 -> 255.
-constexpr std::array<uint8_t, 64> Intensities = [] {
-    std::array<uint8_t, 64> table{};
-    for (unsigned level = 0; level < table.size(); ++level)
-        table[level] = static_cast<uint8_t>(level << 2 | level >> 4);
-    return table;
-}();
 }  // namespace
-
-std::array<ShownFrame::Colour, 256> ShownFrame::Colours() const {
-    std::array<Colour, 256> colours{};
-    if (!refreshEnabled) return colours;
-    for (size_t i = 0; i < colours.size(); ++i)
-        for (int c = 0; c < 3; ++c) colours[i][c] = Intensities[dac[i][c]];
-    return colours;
-}
-
-std::vector<uint8_t> ShownFrame::Rgb() const {
-    const auto colours = Colours();
-    std::vector<uint8_t> rgb(pixels.size() * 3);
-    uint8_t* out = rgb.data();
-    for (const uint8_t pixel : pixels) out = std::copy(colours[pixel].begin(), colours[pixel].end(), out);
-    return rgb;
-}
 
 Vga::Vga(Memory& memory, IoBus& bus, Clock& clock) : memory_(memory), clock_(clock) {
     bus.Map(StatusPort, [this] { return StatusRead(); }, nullptr);
@@ -124,7 +100,7 @@ void Vga::ShowFrame() {
     shown.dac = dac;
     shown.refreshEnabled = refreshEnabled;
     hasShownFrame = true;
-    if (frontEnd) frontEnd->Present(shown);
+    if (onFrame) onFrame(shown);
 }
 
 }  // namespace host

@@ -21,6 +21,7 @@ constexpr const char* ExitCodeBatch = "EXITCODE.BAT";
 constexpr const char* RunBatch = "RUN.BAT";
 constexpr const char* FinishedMark = "FINISHED.TXT";
 constexpr uint8_t GraphicsFontVector = 0x43;
+constexpr int TextMode = 0x03;
 constexpr int TimedOut = 124;  // timeout(1)'s status
 constexpr std::size_t StateFileBytes = 256 * 4 + 1;
 
@@ -107,10 +108,7 @@ std::string Quoted(const fs::path& path) {
     return quoted += "'";
 }
 
-}  // namespace
-
-bool Installed() { return std::system("command -v dosbox >/dev/null 2>&1") == 0; }
-
+// Vectors that differ between two states, as "1Bh 23h ...".
 std::string ChangedVectors(const MachineState& before, const MachineState& after) {
     std::string changed;
     for (int vector = 0; vector < 256; ++vector) {
@@ -120,6 +118,19 @@ std::string ChangedVectors(const MachineState& before, const MachineState& after
         changed += name;
     }
     return changed;
+}
+}  // namespace
+
+bool Installed() { return std::system("command -v dosbox >/dev/null 2>&1") == 0; }
+
+::testing::AssertionResult LeftAsFound(const Session& session, const std::string& before, const std::string& after) {
+    const auto first = session.State(before);
+    const auto last = session.State(after);
+    if (!first || !last) return ::testing::AssertionFailure() << "no state in " << before << " or " << after;
+    if (last->videoMode != TextMode) return ::testing::AssertionFailure() << "video mode " << last->videoMode << " after the run";
+    const std::string changed = ChangedVectors(*first, *last);
+    if (!changed.empty()) return ::testing::AssertionFailure() << "vectors changed by the run: " << changed;
+    return ::testing::AssertionSuccess();
 }
 
 Session::Session() : root(RunsDirectory() / CurrentTestName()), folder(root / "C") {

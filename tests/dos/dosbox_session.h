@@ -25,11 +25,6 @@ struct MachineState {
     int videoMode;
 };
 
-// Vectors that differ between two states, as "1Bh 23h ..."; empty when none.
-// Vector 43h, the video BIOS's graphics font, belongs to the video mode and
-// is left out.
-std::string ChangedVectors(const MachineState& before, const MachineState& after);
-
 struct SessionOptions {
     int cycles = DefaultCycles;
     bool unprivileged = false;  // DOSBox run as user nobody, so file permissions hold
@@ -63,6 +58,11 @@ public:
 private:
     std::vector<std::string> lines_;
 };
+
+// Whether a program run between the STATE files `before` and `after` left
+// the machine as it found it: text mode 3, and every interrupt vector as it
+// was (but 43h, the video BIOS's graphics font, which belongs to the mode).
+::testing::AssertionResult LeftAsFound(const Session& session, const std::string& before, const std::string& after);
 
 // Whether DOSBox can be run at all (the tests skip without it).
 bool Installed();

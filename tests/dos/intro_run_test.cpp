@@ -32,11 +32,9 @@ TEST_F(IntroRun, EndsOnAWaitingKeyAndLeavesTheMachineAsItFoundIt) {
         EXPECT_EQ(session.Text("OUT" + run + ".TXT"), "");
         EXPECT_EQ(session.ExitCode("KEYS" + run + ".TXT"), 1) << "keys waiting after the run";
         const auto before = session.State("BEFORE" + run + ".BIN");
-        const auto after = session.State("AFTER" + run + ".BIN");
-        ASSERT_TRUE(before && after);
+        ASSERT_TRUE(before);
         EXPECT_EQ(before->videoMode, mode);
-        EXPECT_EQ(after->videoMode, 0x03);
-        EXPECT_EQ(dosbox::ChangedVectors(*before, *after), "") << "vectors changed by the run";
+        EXPECT_TRUE(dosbox::LeftAsFound(session, "BEFORE" + run + ".BIN", "AFTER" + run + ".BIN"));
     }
 }
 
@@ -54,11 +52,7 @@ TEST_F(IntroRun, CtrlBreakEndsWithCaretCAndExitCode255) {
     EXPECT_EQ(session.Text("OUT.TXT"), "^C\r\n");
     EXPECT_EQ(session.ExitCode("CODE.TXT"), 255);
     EXPECT_EQ(session.ExitCode("KEYS.TXT"), 0) << "keys waiting after the run";
-    const auto before = session.State("BEFORE.BIN");
-    const auto after = session.State("AFTER.BIN");
-    ASSERT_TRUE(before && after);
-    EXPECT_EQ(after->videoMode, 0x03);
-    EXPECT_EQ(dosbox::ChangedVectors(*before, *after), "") << "vectors changed by the run";
+    EXPECT_TRUE(dosbox::LeftAsFound(session, "BEFORE.BIN", "AFTER.BIN"));
 }
 
 }  // namespace

@@ -33,11 +33,7 @@ TEST_F(PictureFile, MissingFileEndsWithRuntimeError002InTextMode) {
         << out;
     EXPECT_EQ(location[1].str(), "0000") << "the segment, relative to the program's first";
     EXPECT_LT(std::stoul(location[2].str(), nullptr, 16), ImageEnd) << "the offset lies inside the program";
-    const auto before = session.State("BEFORE.BIN");
-    const auto after = session.State("AFTER.BIN");
-    ASSERT_TRUE(before && after);
-    EXPECT_EQ(after->videoMode, 0x03);
-    EXPECT_EQ(dosbox::ChangedVectors(*before, *after), "") << "vectors changed by the run";
+    EXPECT_TRUE(dosbox::LeftAsFound(session, "BEFORE.BIN", "AFTER.BIN"));
 }
 
 // A read-only dorvane.exe (0444, DOSBox run as an ordinary user, for whom a

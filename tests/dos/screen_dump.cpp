@@ -7,25 +7,25 @@
 #include "core/intro.h"
 #include "picture/intro_palette.h"
 #include "platform/host/machine.h"
+#include "platform/host/runtime.h"
+#include "screen/screen.h"
 
 namespace {
-constexpr std::size_t ScreenBytes = 64000;
+constexpr std::size_t ScreenBytes = host::Memory::VideoSize;
 constexpr std::size_t ColourBytes = 256 * 3;
-constexpr unsigned ScreenWidth = 320;
 constexpr unsigned DotRows = 150;
 constexpr uint8_t FirstPictureColour = 30;
 constexpr uint16_t TypedKey = 0x2d78;  // the key DUMPAT types
 constexpr int DifferencesShown = 5;
 constexpr std::size_t GlyphTableBytes = 128 * 8;  // GLYPHS's file: codes 0-127, then 128-255
-constexpr FarPtr LowGlyphs = {0xfa6e, 0xf000};
-constexpr FarPtr HighGlyphsVector = {0x1f * 4, 0x0000};
+constexpr FarPtr HighGlyphsEntry = {host::HighGlyphsVector * 4, 0x0000};  // in the vector table
 
 // The DOS machine's font in place of the virtual PC's own.
 void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
-    const FarPtr high = {memory.Word(HighGlyphsVector),
-                         memory.Word({HighGlyphsVector.offset + 2, HighGlyphsVector.segment})};
+    const FarPtr high = {memory.Word(HighGlyphsEntry),
+                         memory.Word({HighGlyphsEntry.offset + 2, HighGlyphsEntry.segment})};
     for (std::size_t i = 0; i < GlyphTableBytes; ++i) {
-        memory.Byte(host::Memory::Linear(LowGlyphs) + i) = glyphs[i];
+        memory.Byte(host::Memory::Linear(host::LowGlyphs) + i) = glyphs[i];
         memory.Byte(host::Memory::Linear(high) + i) = glyphs[GlyphTableBytes + i];
     }
 }

@@ -4,31 +4,19 @@
 #         [-DCOPY=file -DCOPY_PERMISSIONS="OWNER_READ|WORLD_READ"] [-DAS_NOBODY=1]
 #         -P run.cmake
 # COPY puts `file` into a fresh WORK_DIR with those permissions; AS_NOBODY runs
-# the program as user nobody when we are root (root ignores permissions).
+# the program through as_nobody.sh.
 string(REPLACE "|" ";" args "${ARGS}")
 set(prefix)
-if(AS_NOBODY)
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(uid STREQUAL "0")
-    set(prefix setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    # nobody may not reach the build tree: run a copy of the program from a
-    # folder of its own under the system's temporary folder.
-    execute_process(COMMAND mktemp -d OUTPUT_VARIABLE WORK_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
-    set(temporary_work_dir ${WORK_DIR})
-  endif()
-endif()
 if(DEFINED COPY)
   file(REMOVE_RECURSE ${WORK_DIR})
   file(MAKE_DIRECTORY ${WORK_DIR})
   string(REPLACE "|" ";" permissions "${COPY_PERMISSIONS}")
   file(COPY ${COPY} DESTINATION ${WORK_DIR} FILE_PERMISSIONS ${permissions})
 endif()
-if(DEFINED temporary_work_dir)
+if(AS_NOBODY)
+  set(prefix sh ${CMAKE_CURRENT_LIST_DIR}/as_nobody.sh)
   file(CHMOD ${WORK_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(COPY ${PROGRAM} DESTINATION ${WORK_DIR})
-  get_filename_component(program_name ${PROGRAM} NAME)
-  set(PROGRAM ${WORK_DIR}/${program_name})
 endif()
 if(DEFINED EXPECT_PNG)
   file(REMOVE ${EXPECT_PNG})
@@ -62,9 +50,6 @@ if(DEFINED EXPECT_PNG)
       list(APPEND failures "${EXPECT_PNG} is no 320x200 RGB PNG: ${head}")
     endif()
   endif()
-endif()
-if(DEFINED temporary_work_dir)
-  file(REMOVE_RECURSE ${temporary_work_dir})
 endif()
 if(failures)
   string(REPLACE ";" "\n  " failures "${failures}")

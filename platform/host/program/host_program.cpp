@@ -8,9 +8,11 @@
 #include "platform/host/ctrl_c.h"
 #include "platform/host/machine.h"
 #include "platform/host/program/command_line.h"
+#include "platform/host/program/front_end.h"
 #include "platform/host/program/screenshot.h"
 #include "platform/host/program/terminal.h"
 #include "platform/host/program/window.h"
+#include "platform/host/runtime.h"
 
 namespace host {
 namespace {
@@ -53,7 +55,7 @@ int RunMachine(const Options& options) {
         return UnavailableExitCode;
     }
     Machine machine(ClockFor(options.frontEnd));
-    if (frontEnd) machine.Connect(*frontEnd);
+    if (frontEnd) Connect(machine, *frontEnd);
     if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
     InstallCtrlCHandler();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/host/machine.h"
+#include "platform/host/shown_frame.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/machine.h"
+#include "platform/host/program/front_end.h"
 
 namespace host {
 

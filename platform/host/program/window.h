@@ -1,7 +1,7 @@
 // The SDL2 window: the 320x200 frame at 4:3, integer-scaled, nearest-neighbour.
 #pragma once
 
-#include "platform/host/machine.h"
+#include "platform/host/program/front_end.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

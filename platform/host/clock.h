@@ -1,0 +1,43 @@
+// The virtual PC's clock: machine time for the VGA's retrace signal and the
+// time of day for the DOS clock.
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Now() const = 0;           // seconds since the machine started
+    virtual void SleepUntil(double time) = 0;  // returns once Now() >= time
+    virtual double TimeOfDay() const = 0;      // seconds since midnight
+};
+
+// Time that passes only when the machine waits: deterministic, no real waiting.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double startOfDay = 0) : startOfDay_(startOfDay) {}
+    double Now() const override { return now_; }
+    void SleepUntil(double time) override;
+    double TimeOfDay() const override;
+
+private:
+    double startOfDay_;
+    double now_ = 0;
+};
+
+// The host's wall clock; waiting sleeps.
+class RealClock : public Clock {
+public:
+    RealClock();
+    double Now() const override;
+    void SleepUntil(double time) override;
+    double TimeOfDay() const override;
+
+private:
+    int64_t startNanoseconds_;
+    double startOfDay_;
+};
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// DOS files over the host file system, relative to `directory`, read-only,
+// with DOS error numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace host {
+
+class DosFiles {
+public:
+    static constexpr uint16_t NotFound = 2;
+    static constexpr uint16_t PathNotFound = 3;
+    static constexpr uint16_t NoHandle = 4;
+    static constexpr uint16_t AccessDenied = 5;
+    static constexpr uint16_t InvalidHandle = 6;
+    static constexpr uint16_t HandleCount = 20;  // a process's handle table
+    static constexpr uint16_t FirstFileHandle = 5;  // 0-4 are the standard devices
+
+    DosFiles();
+    ~DosFiles();
+    DosFiles(const DosFiles&) = delete;
+    DosFiles& operator=(const DosFiles&) = delete;
+
+    std::filesystem::path directory = ".";
+    // Each returns 0 or a DOS error number.
+    uint16_t Open(const std::string& name, uint16_t& handle);
+    uint16_t Seek(uint16_t handle, uint32_t position);
+    uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& got);
+    std::function<void(uint16_t handle)> onRead;  // called before each read answers
+    uint16_t Size(uint16_t handle, uint32_t& size);
+    uint16_t Close(uint16_t handle);
+    uint16_t OpenCount() const;  // files opened and not yet closed
+
+private:
+    std::array<int, HandleCount> descriptors_;  // host file descriptors, -1 free
+    int Descriptor(uint16_t handle) const;
+};
+
+}  // namespace host

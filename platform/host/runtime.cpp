@@ -1,0 +1,43 @@
+// Start-up and exit of the program on the virtual PC, and the run-time error
+// report.
+#include "platform/host/runtime.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "platform/host/machine.h"
+#include "platform/platform.h"
+
+void StartPlatform() {}  // the virtual PC has no vectors of its own to take over
+
+void ExitProgram(uint8_t code) { throw host::ProgramExit{code}; }
+
+namespace host {
+
+std::string CodeLocation(const void* address) {
+    Dl_info info{};
+    const auto base = dladdr(address, &info) ? reinterpret_cast<uintptr_t>(info.dli_fbase) : 0;
+    const uintptr_t distance = reinterpret_cast<uintptr_t>(address) - base;
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(distance >> 16 & 0xFFFF),
+                  static_cast<unsigned>(distance & 0xFFFF));
+    return text;
+}
+
+std::string RunTimeErrorReport(uint8_t number, const void* address) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03u", number);
+    return "Runtime error " + std::string(digits) + " at " + CodeLocation(address) + ".\r\n";
+}
+
+void CheckIo(uint16_t error, const void* address) {
+    if (error == 0) return;
+    const auto number = static_cast<uint8_t>(error);
+    SetDisplayRefresh(true);
+    SetVideoMode(TextMode);
+    Current().output += RunTimeErrorReport(number, address);
+    ExitProgram(number);
+}
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// A frame as the monitor received it: video memory, colour registers and
+// whether refresh was on, taken when a retrace began.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/memory.h"
+
+namespace host {
+
+struct ShownFrame {
+    using Colour = std::array<uint8_t, 3>;
+    std::array<uint8_t, Memory::VideoSize> pixels{};
+    std::array<Colour, 256> dac{};  // 6-bit levels
+    bool refreshEnabled = true;
+    // Each register's 8-bit red, green, blue: black while refresh was off.
+    std::array<Colour, 256> Colours() const;
+    // 320x200 pixels of 8-bit R, G, B.
+    std::vector<uint8_t> Rgb() const;
+};
+
+}  // namespace host

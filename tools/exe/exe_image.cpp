@@ -1,0 +1,73 @@
+#include "tools/exe/exe_image.h"
+
+#include <algorithm>
+#include <string>
+
+namespace exe {
+namespace {
+
+constexpr uint32_t DivideRoundingUp(uint32_t value, uint32_t unit) { return (value + unit - 1) / unit; }
+
+void PutWord(std::vector<uint8_t>& file, uint32_t at, uint32_t value) {
+    file[at] = static_cast<uint8_t>(value);
+    file[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Offsets of the MZ header's words.
+enum HeaderField : uint32_t {
+    Signature = 0x00,
+    LastPageBytes = 0x02,
+    Pages = 0x04,
+    Relocations = 0x06,
+    HeaderParagraphs = 0x08,
+    MinimumAllocation = 0x0A,
+    MaximumAllocation = 0x0C,
+    InitialSs = 0x0E,
+    InitialSp = 0x10,
+    Checksum = 0x12,
+    InitialIp = 0x14,
+    InitialCs = 0x16,
+    RelocationTable = 0x18,
+    Overlay = 0x1A,
+};
+constexpr uint32_t MzSignature = 0x5A4D;  // "MZ"
+constexpr uint32_t RelocationTableOffset = 28;
+
+}  // namespace
+
+Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const uint8_t> picture) {
+    const uint32_t used = ProgramBytes(program.size());
+    if (used > layout.imageBytes) {
+        return {{}, "program " + std::to_string(used) + " bytes, more than the " +
+                        std::to_string(layout.imageBytes) + " bytes before the picture"};
+    }
+    const uint32_t loadBytes = layout.imageBytes - HeaderBytes;
+    const uint32_t stackTop = DivideRoundingUp(layout.bssEnd, 2) * 2 + StackBytes;
+    if (stackTop >= SegmentBytes) {
+        return {{}, "data and stack end at " + std::to_string(stackTop) + ", beyond the 64 KiB segment"};
+    }
+    // Never 0: a maximum allocation of 0 would make DOS load the program high.
+    const uint32_t allocation =
+        stackTop > loadBytes ? DivideRoundingUp(stackTop - loadBytes, ParagraphBytes) : 1;
+
+    std::vector<uint8_t> file(layout.imageBytes, 0);
+    PutWord(file, Signature, MzSignature);
+    PutWord(file, LastPageBytes, layout.imageBytes % PageBytes);
+    PutWord(file, Pages, DivideRoundingUp(layout.imageBytes, PageBytes));
+    PutWord(file, Relocations, 0);
+    PutWord(file, HeaderParagraphs, HeaderBytes / ParagraphBytes);
+    PutWord(file, MinimumAllocation, allocation);
+    PutWord(file, MaximumAllocation, allocation);
+    PutWord(file, InitialSs, 0);
+    PutWord(file, InitialSp, stackTop);
+    PutWord(file, Checksum, 0);
+    PutWord(file, InitialIp, 0);
+    PutWord(file, InitialCs, 0);
+    PutWord(file, RelocationTable, RelocationTableOffset);
+    PutWord(file, Overlay, 0);
+    std::copy(program.begin(), program.end(), file.begin() + HeaderBytes);
+    file.insert(file.end(), picture.begin(), picture.end());
+    return {std::move(file), {}};
+}
+
+}  // namespace exe

@@ -1,0 +1,15 @@
+#include "tools/picture/picture_palette.h"
+
+#include "picture/intro_palette.h"
+#include "platform/dac_levels.h"
+
+namespace {
+constexpr std::size_t WhiteEntry = 255 * 3;
+}  // namespace
+
+pcx::Palette PicturePalette() {
+    pcx::Palette palette{};
+    for (std::size_t i = 0; i < WhiteEntry; ++i) palette[i] = WidenLevel(IntroPalette[i]);
+    for (std::size_t i = WhiteEntry; i < palette.size(); ++i) palette[i] = 255;
+    return palette;
+}

@@ -1,11 +1,12 @@
 #include "platform/host/program/host_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "core/intro.h"
-#include "platform/host/ctrl_c.h"
 #include "platform/host/machine.h"
 #include "platform/host/program/command_line.h"
 #include "platform/host/program/front_end.h"
@@ -13,13 +14,21 @@
 #include "platform/host/program/terminal.h"
 #include "platform/host/program/window.h"
 #include "platform/host/runtime.h"
+#include "platform/host/signals.h"
 
 namespace host {
 namespace {
 
+// The window where a display exists, else the terminal where standard input
+// and output are one; with neither nothing could show the intro or end it.
+FrontEndChoice AutomaticFrontEnd() {
+    if (DisplayAvailable()) return FrontEndChoice::Window;
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return FrontEndChoice::Terminal;
+    throw std::runtime_error("no display and no terminal to show the intro on: use --headless --key-after-frames N");
+}
+
 std::unique_ptr<FrontEnd> StartFrontEnd(FrontEndChoice choice) {
-    if (choice == FrontEndChoice::Automatic)
-        choice = DisplayAvailable() ? FrontEndChoice::Window : FrontEndChoice::Terminal;
+    if (choice == FrontEndChoice::Automatic) choice = AutomaticFrontEnd();
     if (choice == FrontEndChoice::Window) return std::make_unique<Window>();
     if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
     return nullptr;  // headless
@@ -47,6 +56,7 @@ bool SaveScreenshot(const Vga& vga, const std::string& path) {
 }
 
 int RunMachine(const Options& options) {
+    InstallSignalHandlers();
     std::unique_ptr<FrontEnd> frontEnd;
     try {
         frontEnd = StartFrontEnd(options.frontEnd);
@@ -58,7 +68,6 @@ int RunMachine(const Options& options) {
     if (frontEnd) Connect(machine, *frontEnd);
     if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
-    InstallCtrlCHandler();
     int code = 0;
     try {
         RunIntro();
@@ -66,8 +75,7 @@ int RunMachine(const Options& options) {
         code = exit.code;
     }
     frontEnd.reset();  // the terminal is ours again before the program's output
-    std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(machine.output);
     if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
         return code != 0 ? code : ScreenshotExitCode;
     return code;

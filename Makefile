@@ -1,8 +1,10 @@
 # make run: build everything and run the intro.  make test: build and test.
+# make sanitize: the tests again under the sanitizers.
 BUILD := build
+SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test bench clean
+.PHONY: all deps configure build run dosbox test sanitize bench clean
 
 all: build
 
@@ -23,6 +25,12 @@ dosbox: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The host parts under ASan and UBSan in a tree of their own, and their tests.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD) --target bench

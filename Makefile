@@ -1,10 +1,12 @@
 # make run: build everything and run the intro.  make test: build and test.
-# make sanitize: the tests again under the sanitizers.
+# make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
 BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
+FUZZ_BUILD := $(BUILD)/fuzz
+FUZZ_SECONDS := 120
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test sanitize bench clean
+.PHONY: all deps configure build run dosbox test sanitize fuzz bench clean
 
 all: build
 
@@ -31,6 +33,14 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
+
+# The libFuzzer targets, built with clang under ASan and UBSan, each run for
+# FUZZ_SECONDS.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@cmake --build $(BUILD) --target bench

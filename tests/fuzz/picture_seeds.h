@@ -1,0 +1,19 @@
+// Seeds for the picture fuzzer: the bytes after PictureOffset of the
+// shipped picture and of small pictures at the loader's edges.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+struct Seed {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Seed> PictureSeeds(std::span<const uint8_t> shippedPicture);
+
+}  // namespace fuzz

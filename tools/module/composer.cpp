@@ -1,12 +1,12 @@
 #include "tools/module/composer.h"
 
+#include "tools/module/effects.h"
 #include "tools/module/score_error.h"
 #include "tools/module/synthesiser.h"
 
 namespace score {
 namespace {
 
-constexpr uint8_t PatternBreak = 0xD;
 constexpr double SecondsPerTickAtTempoOne = 2.5;  // a tick lasts 2.5 / tempo seconds
 
 mod::Instrument InstrumentOf(const Recipe& recipe, const std::string& file) {
@@ -26,7 +26,7 @@ mod::Cell CellOf(const Cell& cell) {
 // The row a Dxx on `row` breaks to, or -1.
 int BreakTarget(const Row& row) {
     for (const Cell& cell : row)
-        if (cell.effect == PatternBreak) return (cell.parameter >> 4) * 10 + (cell.parameter & 0xF);
+        if (cell.effect == PatternBreak) return BreakRow(cell.parameter);
     return -1;
 }
 

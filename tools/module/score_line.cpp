@@ -28,6 +28,13 @@ Line SplitLine(const std::string& file, int number, const std::string& text) {
     return line;
 }
 
+std::string TwoDigits(int number) { return std::string{char('0' + number / 10), char('0' + number % 10)}; }
+
+std::string TwoHexDigits(int number) {
+    constexpr const char* Digits = "0123456789ABCDEF";
+    return std::string{Digits[number >> 4], Digits[number & 0xF]};
+}
+
 bool Words::Take(const std::string& word) {
     if (Done() || line_.words[next_] != word) return false;
     ++next_;
@@ -72,6 +79,15 @@ int Words::Note() {
     const auto note = NoteIndex(word);
     if (!note) line_.Fail("expected a note from C-1 to B-3, such as C-2 or F#3, not '" + word + "'");
     return *note;
+}
+
+std::string Words::Rest() {
+    std::string text;
+    while (!Done()) {
+        if (!text.empty()) text += ' ';
+        text += Next();
+    }
+    return text;
 }
 
 void Words::End() const {

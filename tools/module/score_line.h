@@ -21,6 +21,11 @@ struct Line {
 // The line without its comment (from a '#' that starts a word), split at blanks.
 Line SplitLine(const std::string& file, int number, const std::string& text);
 
+// Numbers as a score writes them: patterns and rows in decimal,
+// instruments in hex, two digits.
+std::string TwoDigits(int number);
+std::string TwoHexDigits(int number);
+
 // Takes a line's words in turn; what is missing or malformed fails with
 // "expected: USAGE".
 class Words {
@@ -37,6 +42,8 @@ public:
     int Integer(int min, int max);
     int Hex(int min, int max, size_t digits = 0);  // digits: 0 for any number of them
     int Note();
+    // The words left, joined by one blank.
+    std::string Rest();
     // Nothing may follow.
     void End() const;
     [[noreturn]] void Fail() const;

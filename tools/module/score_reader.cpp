@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "tools/module/notes.h"
+#include "tools/module/effects.h"
+#include "tools/module/pattern_rules.h"
 #include "tools/module/recipe_reader.h"
 #include "tools/module/row_reader.h"
 
@@ -13,36 +14,6 @@ namespace {
 constexpr int MinSpeed = 1, MaxSpeed = 31;    // ticks a row
 constexpr int MinTempo = 32, MaxTempo = 255;  // beats a minute, at four rows a beat
 constexpr int MaxPatterns = 64;
-constexpr uint8_t Arpeggio = 0x0, PatternBreak = 0xD, Extended = 0xE, SetSpeed = 0xF;
-constexpr int AnySub = -1;
-
-struct UnusedEffect {
-    uint8_t effect;
-    int sub;  // the E command, or AnySub
-    const char* why;
-};
-
-// Effects that would make the song's path or pace differ from the order
-// list and the speed and tempo lines.
-constexpr UnusedEffect UnusedEffects[] = {
-    {0xB, AnySub, "Bxx is not used: the order list says where the song goes"},
-    {Extended, 0x6, "E6x is not used: the order list repeats patterns"},
-    {Extended, 0xE, "EEx is not used: every row lasts as long as speed and tempo say"},
-    {SetSpeed, AnySub, "Fxx is not used: the speed and tempo lines set them once"},
-};
-
-std::string Rest(const Line& line, size_t first) {
-    std::string text;
-    for (size_t i = first; i < line.words.size(); ++i) text += (i > first ? " " : "") + line.words[i];
-    return text;
-}
-
-std::string TwoDigits(int number) { return std::string{char('0' + number / 10), char('0' + number % 10)}; }
-
-std::string TwoHexDigits(int number) {
-    constexpr const char* Digits = "0123456789ABCDEF";
-    return std::string{Digits[number >> 4], Digits[number & 0xF]};
-}
 
 struct RowSource {
     int row;
@@ -91,7 +62,10 @@ public:
         for (size_t pattern = 0; pattern < score_.patterns.size(); ++pattern) {
             if (std::ranges::find(score_.order, pattern) == score_.order.end())
                 fail(score_.patterns[pattern].line, "pattern " + TwoDigits(int(pattern)) + " is not in the order list");
-            CheckCells(score_.patterns[pattern], rowSources_[pattern]);
+            if (const auto fault = FirstFault(score_.patterns[pattern], score_.instruments)) {
+                const auto source = std::ranges::find(rowSources_[pattern], fault->row, &RowSource::row);
+                fail(source->line, fault->what);
+            }
         }
         SetSpeedAndTempo();
         return score_;
@@ -107,10 +81,9 @@ private:
     };
 
 
-    void Title(Words& words, const Line& line) {
-        score_.title = Rest(line, 1);
+    void Title(Words& words, const Line&) {
+        score_.title = words.Rest();
         if (score_.title.empty() || score_.title.size() > mod::TitleBytes) words.Fail();
-        while (!words.Done()) words.Next();
         block_ = Outside;
     }
 
@@ -128,10 +101,9 @@ private:
     void Instrument(Words& words, const Line& line) {
         Recipe recipe;
         recipe.number = words.Hex(1, mod::InstrumentCount);
-        recipe.name = Rest(line, 2);
+        recipe.name = words.Rest();
         recipe.line = line.number;
         if (recipe.name.empty() || recipe.name.size() > mod::InstrumentNameBytes) words.Fail();
-        while (!words.Done()) words.Next();
         const int expected = int(score_.instruments.size()) + 1;
         if (recipe.number != expected)
             line.Fail("instruments are numbered from 01 without gaps: expected " + TwoHexDigits(expected));
@@ -167,37 +139,6 @@ private:
             line.Fail("rows go down the pattern: expected a row after " + TwoDigits(sources.back().row));
         sources.push_back({row.number, line.number});
         score_.patterns.back().rows[row.number] = row.row;
-    }
-
-    void CheckCells(const score::Pattern& pattern, const std::vector<RowSource>& sources) {
-        std::array<const Cell*, mod::Channels> sounding{};  // each channel's last note in the pattern
-        for (const RowSource& source : sources) {
-            const auto fail = [&](const std::string& what) { throw ScoreError(score_.file, source.line, what); };
-            for (int channel = 0; channel < mod::Channels; ++channel) {
-                const Cell& cell = pattern.rows[source.row][channel];
-                if (cell.instrument > int(score_.instruments.size()))
-                    fail("instrument " + TwoHexDigits(cell.instrument) + " is not defined");
-                if (cell.note != NoNote) {
-                    if (cell.instrument == 0) fail("a note needs its instrument");
-                    sounding[channel] = &cell;
-                }
-                for (const UnusedEffect& unused : UnusedEffects)
-                    if (cell.effect == unused.effect && (unused.sub == AnySub || cell.parameter >> 4 == unused.sub))
-                        fail(unused.why);
-                if (cell.effect == PatternBreak && (cell.parameter >> 4 > 9 || (cell.parameter & 0xF) > 9 ||
-                                                    (cell.parameter >> 4) * 10 + (cell.parameter & 0xF) >= mod::Rows))
-                    fail("Dxx breaks to a row 00-63, in decimal digits");
-                const bool arpeggio = cell.effect == Arpeggio && cell.parameter != 0;
-                if (arpeggio && !sounding[channel]) fail("an arpeggio needs a note earlier in its pattern");
-                if (cell.note == NoNote && !arpeggio) continue;
-                const Cell& note = *sounding[channel];
-                const Recipe& recipe = score_.instruments[note.instrument - 1];
-                const int reached = note.note + (arpeggio ? std::max(cell.parameter >> 4, cell.parameter & 0xF) : 0);
-                if (reached > recipe.top)
-                    fail((arpeggio ? "the arpeggio to " : "") + NoteName(reached) + " is above the top note " +
-                         NoteName(recipe.top) + " of instrument " + TwoHexDigits(recipe.number));
-            }
-        }
     }
 
     // Into the first row played, once: the song keeps them throughout.

@@ -4,15 +4,11 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
-namespace fuzz {
+#include "seed.h"
 
-struct Seed {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+namespace fuzz {
 
 std::vector<Seed> PictureSeeds(std::span<const uint8_t> shippedPicture);
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "fuzz/module_oracle.h"
@@ -16,15 +14,10 @@ namespace {
 
 using host::ModulePlayer;
 
-std::vector<uint8_t> Tolvu() {
-    std::ifstream in(TOLVU_MODULE_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ModuleOracleTest : public HostMachine {
 protected:
     fuzz::ModuleOracle oracle{folder};
-    const std::vector<fuzz::Seed> seeds = fuzz::ModuleSeeds(Tolvu());
+    const std::vector<fuzz::Seed> seeds = fuzz::ModuleSeeds(fuzz::ReadWholeFile(TOLVU_MODULE_FILE));
 };
 
 TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
@@ -32,7 +25,7 @@ TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
         {"tolvu", ModulePlayer::Playing},
         {"small", ModulePlayer::Playing},
         {"small_flt4", ModulePlayer::Playing},
-        {"small_8chn", ModulePlayer::Unplayable},  // its patterns are twice as long as the file holds
+        {"small_8chn", ModulePlayer::Unplayable},  // eight channels: patterns twice as long as the file holds
         {"small_no_signature", ModulePlayer::Unplayable},  // no module libxmp knows
         {"small_without_its_last_byte", ModulePlayer::Unplayable},
         {"header_only", ModulePlayer::Unplayable},
@@ -56,7 +49,7 @@ TEST_F(ModuleOracleTest, SeesAFileLeftOpen) {
         files.Open("tolvu.mod", handle);
     };
     uint16_t status = 0;
-    EXPECT_EQ(oracle.Check(fuzz::ModuleSeeds(Tolvu())[1].bytes, status), "a file was left open");
+    EXPECT_EQ(oracle.Check(seeds[1].bytes, status), "a file was left open");
 }
 
 }  // namespace

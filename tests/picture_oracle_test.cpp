@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "fuzz/picture_oracle.h"
@@ -15,15 +13,10 @@
 
 namespace {
 
-std::vector<uint8_t> ShippedPicture() {
-    std::ifstream in(PICTURE_PCX_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class PictureOracleTest : public HostMachine {
 protected:
     fuzz::PictureOracle oracle{folder};
-    const std::vector<fuzz::Seed> seeds = fuzz::PictureSeeds(ShippedPicture());
+    const std::vector<fuzz::Seed> seeds = fuzz::PictureSeeds(fuzz::ReadWholeFile(PICTURE_PCX_FILE));
     const std::vector<uint8_t>& Seed(const std::string& name) {
         return std::ranges::find(seeds, name, &fuzz::Seed::name)->bytes;
     }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 
 #include "module_seeds.h"
@@ -18,9 +17,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: write_seeds picture|module BUILT_FILE FOLDER\n";
         return 64;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::vector<uint8_t> built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in || built.empty()) {
+    const std::vector<uint8_t> built = fuzz::ReadWholeFile(argv[2]);
+    if (built.empty()) {
         std::cerr << "write_seeds: cannot read " << argv[2] << "\n";
         return 66;
     }

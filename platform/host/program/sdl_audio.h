@@ -1,0 +1,30 @@
+// The music through SDL2 audio, in real time from SDL's own thread: the same
+// path for the window and the terminal. Without a device that plays to
+// somebody it stays silent and says why.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host/audio_output.h"
+
+namespace host {
+
+class SdlAudio : public AudioOutput {
+public:
+    ~SdlAudio() override;
+    void Prepare() override;
+    void Start(uint16_t rate, Render render) override;
+    void Stop() override;  // the device closed, SDL's thread out of Render
+    // Why nothing could be heard; empty while a device plays.
+    const std::string& Problem() const { return problem_; }
+
+private:
+    bool prepared_ = false;
+    uint32_t device_ = 0;
+    Render render_;
+    std::string problem_;
+    static void Fill(void* self, uint8_t* stream, int bytes);
+};
+
+}  // namespace host

@@ -22,6 +22,12 @@ std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
     return {};
 }
 
+std::string TakeFileName(std::string& name, std::string_view value, std::string_view option) {
+    if (value.empty()) return std::string(option) + " needs a file name";
+    name = value;
+    return {};
+}
+
 constexpr std::array Table = {
     Option{"--window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
     Option{"--terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
@@ -36,21 +42,13 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"--screenshot", "FILE.png",
-           [](Options& o, std::string_view value) -> std::string {
-               if (value.empty()) return "--screenshot needs a file name";
-               o.screenshot = value;
-               return {};
-           }},
+           [](Options& o, std::string_view value) { return TakeFileName(o.screenshot, value, "--screenshot"); }},
     Option{"--no-sound-card", "", [](Options& o, std::string_view) -> std::string {
                o.soundCard = false;
                return {};
            }},
     Option{"--record-audio", "FILE.wav",
-           [](Options& o, std::string_view value) -> std::string {
-               if (value.empty()) return "--record-audio needs a file name";
-               o.recordAudio = value;
-               return {};
-           }},
+           [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
     Option{"--help", "", [](Options& o, std::string_view) -> std::string {
                o.help = true;
                return {};

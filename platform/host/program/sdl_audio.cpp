@@ -51,7 +51,8 @@ void SdlAudio::Prepare() {
         return;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::ranges::find(SilentDrivers, std::string_view(driver)) != SilentDrivers.end()) {
+    const bool silent = !driver || std::ranges::find(SilentDrivers, std::string_view(driver)) != SilentDrivers.end();
+    if (silent && !silentDriversCount_) {
         problem_ = std::string("SDL's audio driver '") + (driver ? driver : "") + "' plays to nobody";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -12,6 +12,9 @@ namespace host {
 
 class SdlAudio : public AudioOutput {
 public:
+    // `silentDriversCount`: whether SDL's dummy and disk drivers, which play
+    // to nobody, may serve (tests drive SDL's thread with them).
+    explicit SdlAudio(bool silentDriversCount = false) : silentDriversCount_(silentDriversCount) {}
     ~SdlAudio() override;
     void Prepare() override;
     void Start(uint16_t rate, Render render) override;
@@ -20,6 +23,7 @@ public:
     const std::string& Problem() const { return problem_; }
 
 private:
+    bool silentDriversCount_;
     bool prepared_ = false;
     uint32_t device_ = 0;
     Render render_;

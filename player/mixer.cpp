@@ -63,27 +63,18 @@ void EndPass(Voice& voice) {
     voice.end = voice.loopEnd;
 }
 
-// Adds `count` samples from the window at `at` (16.16), returns where it ends.
-uint32_t MixSpan(int16_t* mix, uint16_t count, SampleWindow window, uint32_t at, uint32_t step, uint8_t volume) {
-    if (!volume) return at + step * count;
-    for (int16_t* end = mix + count; mix != end; ++mix) {
-        *mix = static_cast<int16_t>(*mix + window[at >> FractionBits] * volume);
-        at += step;
-    }
-    return at;
-}
-
 // Each span stops at the end of the pass, so the mixing loop checks nothing.
 void MixVoice(Voice& voice, ModuleMemory memory, int16_t* mix, uint16_t count) {
     while (count && voice.playing) {
         const uint32_t windowStart = voice.position & ~ParagraphMask;
-        const SampleWindow window(memory, voice.paragraph + voice.position / ParagraphBytes);
         uint32_t left = voice.end - voice.position;
         if (left > WindowBytes) left = WindowBytes;
         const uint32_t reach = ((left << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
         const uint16_t span = reach < count ? static_cast<uint16_t>(reach) : count;
-        const uint32_t at = MixSpan(mix, span, window, (voice.position & ParagraphMask) << FractionBits | voice.fraction,
-                                    voice.step, voice.volume);
+        const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
+        const uint32_t at = voice.volume ? MixSpan(mix, span, memory, voice.paragraph + voice.position / ParagraphBytes,
+                                                   start, voice.step, voice.volume)
+                                         : start + voice.step * span;
         voice.position = windowStart + (at >> FractionBits);
         voice.fraction = at & FractionMask;
         mix += span;
@@ -92,10 +83,13 @@ void MixVoice(Voice& voice, ModuleMemory memory, int16_t* mix, uint16_t count) {
     }
 }
 
+// The mix buffer is left cleared for the next block.
 void MixBlock(Player& player, uint8_t* samples, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) player.mix[i] = 0;
     for (Voice& voice : player.voices) MixVoice(voice, player.memory, player.mix, count);
-    for (uint16_t i = 0; i < count; ++i) samples[i] = static_cast<uint8_t>((player.mix[i] >> OutputShift) + Silence);
+    for (uint16_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<uint8_t>((player.mix[i] >> OutputShift) + Silence);
+        player.mix[i] = 0;
+    }
 }
 
 }  // namespace

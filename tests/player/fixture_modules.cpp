@@ -330,6 +330,20 @@ Module BaseModule(size_t patterns) {
     return module;
 }
 
+Module BusyModule() {
+    Module module = BaseModule(1);
+    constexpr uint8_t Effects[][2] = {{mod::Vibrato, 0x46}, {mod::Arpeggio, 0x37}, {mod::Tremolo, 0x34}, {mod::PortaUp, 1}};
+    constexpr Instrument Instruments[] = {LoopedSquare, SharpSquare, QuietSquare, FlatSquare};
+    for (int row = 0; row < mod::Rows; ++row)
+        for (int channel = 0; channel < mod::Channels; ++channel) {
+            const bool note = row % 8 == channel * 2;
+            module.patterns[0][row][channel] = {note ? Note(12 + (row + channel * 5) % 24) : uint16_t{0},
+                                                static_cast<uint8_t>(note ? Instruments[channel] : 0), Effects[channel][0],
+                                                Effects[channel][1]};
+        }
+    return module;
+}
+
 std::vector<Fixture> EffectFamilies() {
     return {
         {"Arpeggio", Arpeggios()},          {"Slides", Slides()},

@@ -35,4 +35,8 @@ struct Fixture {
 // One module per effect family.
 std::vector<Fixture> EffectFamilies();
 
+// All four channels busy all the time, with effects on every row: what the
+// benchmarks mix.
+mod::Module BusyModule();
+
 }  // namespace player_test

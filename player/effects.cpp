@@ -18,8 +18,8 @@ constexpr uint8_t NoRetrigger = 4;  // waveform bit: keep the position on a new 
 constexpr uint8_t WaveformBits = 3;
 constexpr uint8_t WaveAmplitude = 255;
 constexpr uint8_t WaveSpeedMask = 0x3C;
-constexpr uint8_t SampleOffsetShift = 8;  // 9xx: xx * 256 bytes
-constexpr uint32_t OffsetPastEndBytes = 2;
+constexpr uint8_t SampleOffsetShift = 7;  // 9xx: xx * 256 bytes, in words
+constexpr uint16_t OffsetPastEndWords = 1;
 constexpr uint8_t ArpeggioPhases = 3;
 constexpr uint8_t DecimalBase = 10;
 
@@ -74,9 +74,9 @@ void Advance(uint8_t& position, uint8_t wave) { position = static_cast<uint8_t>(
 
 void SampleOffsetEffect(Player&, Channel& channel) {
     if (channel.parameter) channel.sampleOffset = channel.parameter;
-    const uint32_t offset = uint32_t{channel.sampleOffset} << SampleOffsetShift;
+    const uint16_t offset = static_cast<uint16_t>(channel.sampleOffset << SampleOffsetShift);
     if (offset >= channel.length) {
-        channel.length = OffsetPastEndBytes;
+        channel.length = OffsetPastEndWords;
     } else {
         channel.length -= offset;
         channel.start += offset;
@@ -194,7 +194,7 @@ void ArpeggioEffect(Player& player, Channel& channel) {
         return;
     }
     const uint8_t semitones = phase == 1 ? High(channel.parameter) : Low(channel.parameter);
-    const uint16_t* row = PeriodRow(channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel.finetune);
     const uint8_t note = NoteAtOrAbove(row, channel.period);
     if (note == mod::NoteCount) return;
     const uint8_t shifted = static_cast<uint8_t>(note + semitones);  // ProTracker reads past its row here
@@ -204,7 +204,7 @@ void ArpeggioEffect(Player& player, Channel& channel) {
 void PortaUpEffect(Player&, Channel& channel) { SlidePeriodUp(channel, channel.parameter); }
 void PortaDownEffect(Player&, Channel& channel) { SlidePeriodDown(channel, channel.parameter); }
 
-void SlideToWantedPeriod(Channel& channel) {
+void SlideToWantedPeriod(const Player& player, Channel& channel) {
     if (!channel.wantedPeriod) return;
     int period = channel.period;
     if (channel.portaUp) {
@@ -216,16 +216,16 @@ void SlideToWantedPeriod(Channel& channel) {
     }
     channel.period = static_cast<uint16_t>(period);
     if (channel.period == channel.wantedPeriod) channel.wantedPeriod = 0;
-    const uint16_t* row = PeriodRow(channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel.finetune);
     channel.outputPeriod = channel.glissando ? row[NearestNote(row, channel.period)] : channel.period;
 }
 
-void TonePortaEffect(Player&, Channel& channel) {
+void TonePortaEffect(Player& player, Channel& channel) {
     if (channel.parameter) {
         channel.portaSpeed = channel.parameter;
         channel.parameter = 0;
     }
-    SlideToWantedPeriod(channel);
+    SlideToWantedPeriod(player, channel);
 }
 
 void ShakePeriod(Channel& channel) {
@@ -239,8 +239,8 @@ void VibratoEffect(Player&, Channel& channel) {
     ShakePeriod(channel);
 }
 
-void TonePortaVolumeSlideEffect(Player&, Channel& channel) {
-    SlideToWantedPeriod(channel);
+void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
+    SlideToWantedPeriod(player, channel);
     SlideVolume(channel, channel.parameter);
 }
 
@@ -279,8 +279,8 @@ void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effec
 
 // ProTracker looks the note up in the channel's own row; a negative
 // finetune's row starts a note lower, so it steps back one.
-void AimTonePorta(Channel& channel) {
-    const uint16_t* row = PeriodRow(channel.finetune);
+void AimTonePorta(const Player& player, Channel& channel) {
+    const uint16_t* row = PeriodRow(player, channel.finetune);
     uint8_t note = NearestNote(row, channel.note);
     if ((channel.finetune & 8) && note) --note;
     channel.wantedPeriod = row[note];

@@ -12,7 +12,7 @@ void RunRowEffect(Player& player, Channel& channel);
 void RunTickEffect(Player& player, Channel& channel);
 
 // Tone portamento towards the cell's note.
-void AimTonePorta(Channel& channel);
+void AimTonePorta(const Player& player, Channel& channel);
 // The sample starts again at the channel's period.
 void Retrigger(Channel& channel);
 

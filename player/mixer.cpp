@@ -27,10 +27,11 @@ uint32_t Step(uint16_t period, uint16_t mixRate) {
 
 void StartVoice(Voice& voice, const Sample& sample, const Channel& channel) {
     voice.paragraph = sample.paragraph;
-    voice.position = channel.triggerStart;
+    uint32_t end = uint32_t{channel.triggerStart} + channel.triggerLength;
+    if (end > sample.words) end = sample.words;
+    voice.position = uint32_t{channel.triggerStart} * 2;
     voice.fraction = 0;
-    voice.end = channel.triggerStart + channel.triggerLength;
-    if (voice.end > sample.bytes) voice.end = sample.bytes;
+    voice.end = end * 2;
     voice.playing = voice.position < voice.end;
 }
 
@@ -41,8 +42,8 @@ void UpdateVoice(Player& player, uint8_t index) {
         const Sample& sample = player.song->samples[channel.instrument - 1];
         if (channel.trigger) StartVoice(voice, sample, channel);
         voice.loopParagraph = sample.paragraph;
-        voice.loopStart = channel.loopStart;
-        voice.loopEnd = channel.loopLength ? channel.loopStart + channel.loopLength : 0;
+        voice.loopStart = uint32_t{channel.loopStart} * 2;
+        voice.loopEnd = channel.loopLength ? (uint32_t{channel.loopStart} + channel.loopLength) * 2 : 0;
     }
     if (channel.outputPeriod != voice.stepPeriod) {
         voice.step = Step(channel.outputPeriod, player.mixRate);

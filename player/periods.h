@@ -1,13 +1,16 @@
-// Lookups in ProTracker's period table.
+// Lookups in ProTracker's period table, as the player unpacked it.
 #pragma once
 
 #include <stdint.h>
 
 #include "player/mod_format.h"
+#include "player/player.h"
 
 namespace player {
 
-inline const uint16_t* PeriodRow(uint8_t finetune) { return mod::FinetunePeriods[finetune & (mod::FinetuneCount - 1)]; }
+inline const uint16_t* PeriodRow(const Player& player, uint8_t finetune) {
+    return player.periods[finetune & (mod::FinetuneCount - 1)];
+}
 
 // The first note of `row` at `period` or higher in pitch; NoteCount if none.
 inline uint8_t NoteAtOrAbove(const uint16_t* row, uint16_t period) {

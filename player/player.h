@@ -22,12 +22,12 @@ constexpr uint8_t FullChannelVolume = 255;
 
 // What one channel sounds: where in which sample, how fast, how loud.
 struct Voice {
-    uint32_t paragraph;      // of the sample this pass plays
+    uint16_t paragraph;      // of the sample this pass plays
     uint32_t position;       // bytes into it
     uint32_t fraction;       // and 1/65536ths of a byte
     uint32_t end;            // where the pass ends
-    uint32_t loopParagraph;  // the loop that follows it
-    uint32_t loopStart;
+    uint16_t loopParagraph;  // the loop that follows it
+    uint32_t loopStart;      // bytes
     uint32_t loopEnd;        // 0: silence follows
     uint32_t step;           // bytes an output sample, 16.16
     uint16_t stepPeriod;     // the period `step` is for
@@ -43,10 +43,10 @@ struct Channel {
     uint8_t parameter;
 
     uint8_t instrument;   // 1-31, 0: none yet
-    uint32_t start;       // where in the sample a note starts
-    uint32_t length;      // and how many bytes it plays before the loop
-    uint32_t loopStart;
-    uint32_t loopLength;  // 0: no loop
+    uint16_t start;       // word of the sample a note starts at
+    uint16_t length;      // and how many words it plays before the loop
+    uint16_t loopStart;
+    uint16_t loopLength;  // 0: no loop
     uint8_t finetune;
     uint8_t volume;       // 0-64
     uint16_t period;
@@ -68,20 +68,18 @@ struct Channel {
     uint16_t outputPeriod;
     uint8_t outputVolume;
     bool trigger;  // the sample starts again this tick
-    uint32_t triggerStart;   // from here, for this many bytes before the loop
-    uint32_t triggerLength;
+    uint16_t triggerStart;   // from this word, for this many before the loop
+    uint16_t triggerLength;
 };
 
+// The scalars come first: on DOS a field within 128 bytes of the start
+// takes a shorter instruction.
 struct Player {
     const Song* song;
     ModuleMemory memory;
     uint16_t mixRate;
     bool repeat;  // after the last position go on from the first
     bool ended;
-
-    Channel channels[mod::Channels];
-    Voice voices[mod::Channels];
-    uint8_t channelVolumes[mod::Channels];  // value / 256 of every note volume
 
     // The row that plays, and the tick of it.
     uint8_t position;
@@ -101,7 +99,12 @@ struct Player {
 
     uint16_t samplesLeft;  // of the current tick
     uint16_t tickRemainder;
-    int16_t mix[MixChunk];
+    uint8_t channelVolumes[mod::Channels];  // value / 256 of every note volume
+
+    Channel channels[mod::Channels];
+    Voice voices[mod::Channels];
+    int16_t mix[MixChunk];  // cleared between blocks
+    mod::PeriodRows periods;
 };
 
 // Starts `song`, placed at `memory`, from its first position; every channel

@@ -17,7 +17,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
     const Sample& sample = song.samples[instrument - 1];
     channel.instrument = instrument;
     channel.start = 0;
-    channel.length = sample.loopLength ? sample.loopStart + sample.loopLength : sample.bytes;
+    channel.length = sample.loopLength ? static_cast<uint16_t>(sample.loopStart + sample.loopLength) : sample.words;
     channel.loopStart = sample.loopStart;
     channel.loopLength = sample.loopLength;
     channel.finetune = sample.finetune;
@@ -27,7 +27,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
 // The note's period at the channel's finetune; the sample starts unless
 // the note is delayed.
 void PlayNote(Player& player, Channel& channel) {
-    channel.period = PeriodRow(channel.finetune)[NearestNote(mod::Periods, channel.note)];
+    channel.period = PeriodRow(player, channel.finetune)[NearestNote(player.periods[0], channel.note)];
     if (!Is(channel, mod::NoteDelay)) {
         constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
         if (!(channel.waveforms & KeepVibrato)) channel.vibratoPosition = 0;
@@ -50,7 +50,7 @@ void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
         channel.finetune = channel.parameter & 0x0F;
         PlayNote(player, channel);
     } else if (channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide) {
-        AimTonePorta(channel);
+        AimTonePorta(player, channel);
         RunRowEffect(player, channel);
     } else {
         // ProTracker applies a sample offset twice: before the note starts
@@ -130,6 +130,7 @@ void StartPlayer(Player& player, const Song& song, ModuleMemory memory, uint16_t
     player.speed = mod::StartSpeed;
     player.tempo = mod::StartTempo;
     for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
+    mod::UnpackPeriods(player.periods);
 }
 
 void SetChannelVolume(Player& player, uint8_t channel, uint8_t volume) {

@@ -15,21 +15,21 @@ bool KnownSignature(const uint8_t* header) {
     return false;
 }
 
-uint32_t Paragraphs(uint32_t bytes) { return (bytes + ParagraphBytes - 1) / ParagraphBytes; }
+uint32_t Paragraphs(uint16_t words) { return (uint32_t{words} * 2 + ParagraphBytes - 1) / ParagraphBytes; }
 
 // One instrument's sample, cut to the `available` bytes the file still holds.
 void ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
-    uint32_t bytes = BigEndianWord(entry + mod::LengthAt) * 2;
-    if (bytes > available) bytes = available;
-    uint32_t loopStart = BigEndianWord(entry + mod::LoopStartAt) * 2;
-    uint32_t loopLength = BigEndianWord(entry + mod::LoopLengthAt) * 2;
-    if (loopStart >= bytes) loopLength = 0;
-    else if (loopLength > bytes - loopStart) loopLength = bytes - loopStart;
-    if (loopLength <= mod::NoLoopWords * 2) loopStart = loopLength = 0;
+    uint16_t words = static_cast<uint16_t>(BigEndianWord(entry + mod::LengthAt));
+    if (words > available / 2) words = static_cast<uint16_t>(available / 2);
+    uint16_t loopStart = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopStartAt));
+    uint16_t loopLength = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopLengthAt));
+    if (loopStart >= words) loopLength = 0;
+    else if (loopLength > words - loopStart) loopLength = words - loopStart;
+    if (loopLength <= mod::NoLoopWords) loopStart = loopLength = 0;
 
     const uint8_t volume = entry[mod::VolumeAt];
     sample.fileOffset = fileOffset;
-    sample.bytes = bytes;
+    sample.words = words;
     sample.loopStart = loopStart;
     sample.loopLength = loopLength;
     sample.volume = volume > mod::MaxVolume ? mod::MaxVolume : volume;
@@ -59,21 +59,21 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
         Sample& sample = song.samples[i];
         const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
         ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
-        sample.paragraph = paragraph;
-        paragraph += Paragraphs(sample.bytes);
+        sample.paragraph = static_cast<uint16_t>(paragraph);
+        paragraph += Paragraphs(sample.words);
         fileOffset += BigEndianWord(entry + mod::LengthAt) * 2;
         if (fileOffset > fileBytes) fileOffset = fileBytes;
     }
     song.paragraphs = paragraph;
-    return true;
+    return paragraph <= MaxParagraphs;
 }
 
 void PlaceModule(const uint8_t* file, const Song& song, uint8_t* memory) {
     const uint32_t patternBytes = PatternBytes(song);
     for (uint32_t i = 0; i < patternBytes; ++i) memory[i] = file[mod::HeaderBytes + i];
     for (const Sample& sample : song.samples) {
-        uint8_t* to = memory + sample.paragraph * ParagraphBytes;
-        for (uint32_t i = 0; i < sample.bytes; ++i) to[i] = file[sample.fileOffset + i];
+        uint8_t* to = memory + uint32_t{sample.paragraph} * ParagraphBytes;
+        for (uint32_t i = 0; i < uint32_t{sample.words} * 2; ++i) to[i] = file[sample.fileOffset + i];
     }
 }
 

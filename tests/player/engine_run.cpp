@@ -26,4 +26,14 @@ std::vector<uint8_t> EngineRun::Render(size_t count) {
     return samples;
 }
 
+std::vector<uint8_t> EngineRun::PlayTicks(int count) {
+    std::vector<uint8_t> samples;
+    for (int tick = 0; tick < count; ++tick) {
+        player::PlayTick(player_);
+        const std::vector<uint8_t> block = Render(player_.samplesLeft);
+        samples.insert(samples.end(), block.begin(), block.end());
+    }
+    return samples;
+}
+
 }  // namespace player_test

@@ -19,6 +19,8 @@ public:
     player::Player& player() { return player_; }
     const player::Song& song() const { return song_; }
     std::vector<uint8_t> Render(size_t count);
+    // Plays `count` ticks, each with its samples; returns the samples.
+    std::vector<uint8_t> PlayTicks(int count);
 
 private:
     player::Song song_{};

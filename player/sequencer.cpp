@@ -41,8 +41,9 @@ void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
     channel.note = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     channel.effect = cell[2] & 0x0F;
     channel.parameter = cell[3];
+    // Instrument numbers past 31 (the spare high bits of the period) mean none.
     const uint8_t instrument = static_cast<uint8_t>((cell[0] & 0xF0) | cell[2] >> 4);
-    if (instrument) TakeInstrument(*player.song, channel, instrument);
+    if (instrument && instrument <= mod::InstrumentCount) TakeInstrument(*player.song, channel, instrument);
 
     if (!channel.note) {
         RunRowEffect(player, channel);

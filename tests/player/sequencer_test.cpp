@@ -74,6 +74,18 @@ TEST(Sequencer, SpeedZeroIsIgnored) {
     EXPECT_EQ(run.player().row, 1);
 }
 
+// The period's spare high bits would make instruments past 31: none.
+TEST(Sequencer, InstrumentsPast31AreNone) {
+    mod::Module module = player_test::BaseModule(1);
+    module.patterns[0][0][0] = {Note(12), player_test::LoopedSquare, 0, 0};
+    module.patterns[0][1][0] = {Note(14), 0xE3, 0, 0};
+    const std::vector<uint8_t> file = mod::WriteModule(module);
+    EngineRun run(file, MixRate);
+    run.PlayTicks(Speed + 1);
+    EXPECT_EQ(run.player().channels[0].instrument, player_test::LoopedSquare);
+    EXPECT_EQ(run.player().channels[0].outputPeriod, Note(14));
+}
+
 // Loops in every channel whose counts never run out together, and the
 // longest pattern delay on every row: the song stalls, the clock does not.
 TEST(Sequencer, LoopAndDelayBombsStillLetTimePass) {

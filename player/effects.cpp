@@ -26,24 +26,28 @@ constexpr uint8_t DecimalBase = 10;
 void KeepPeriod(Player&, Channel& channel) { channel.outputPeriod = channel.period; }
 void Nothing(Player&, Channel&) {}
 
-void SetVolumeTo(Channel& channel, int volume) {
-    if (volume < 0) volume = 0;
-    if (volume > mod::MaxVolume) volume = mod::MaxVolume;
-    channel.volume = channel.outputVolume = static_cast<uint8_t>(volume);
+uint8_t ClampVolume(int16_t volume) {
+    if (volume < 0) return 0;
+    return volume > mod::MaxVolume ? mod::MaxVolume : static_cast<uint8_t>(volume);
 }
+
+void SetVolumeTo(Channel& channel, int16_t volume) { channel.volume = channel.outputVolume = ClampVolume(volume); }
 
 void SlideVolume(Channel& channel, uint8_t parameter) {
     if (High(parameter)) SetVolumeTo(channel, channel.volume + High(parameter));
     else SetVolumeTo(channel, channel.volume - Low(parameter));
 }
 
+// Slides move nothing before a channel's first note.
 void SlidePeriodUp(Channel& channel, uint8_t amount) {
-    const int period = channel.period - amount;
+    if (!channel.period) return;
+    const int16_t period = static_cast<int16_t>(channel.period - amount);
     channel.period = channel.outputPeriod = period < mod::MinPeriod ? mod::MinPeriod : static_cast<uint16_t>(period);
 }
 
 void SlidePeriodDown(Channel& channel, uint8_t amount) {
-    const int period = channel.period + amount;
+    if (!channel.period) return;
+    const int16_t period = static_cast<int16_t>(channel.period + amount);
     channel.period = channel.outputPeriod = period > mod::MaxPeriod ? mod::MaxPeriod : static_cast<uint16_t>(period);
 }
 
@@ -63,8 +67,8 @@ uint8_t Wave(uint8_t waveform, uint8_t position, uint8_t rampSign) {
     }
 }
 
-int WaveOffset(uint8_t wave, uint8_t position, uint8_t rampSign, uint8_t waveform, uint8_t shift) {
-    const int offset = Wave(waveform, position, rampSign) * Low(wave) >> shift;
+int16_t WaveOffset(uint8_t wave, uint8_t position, uint8_t rampSign, uint8_t waveform, uint8_t shift) {
+    const int16_t offset = static_cast<int16_t>(Wave(waveform, position, rampSign) * Low(wave) >> shift);
     return static_cast<int8_t>(position) < 0 ? -offset : offset;
 }
 
@@ -206,7 +210,7 @@ void PortaDownEffect(Player&, Channel& channel) { SlidePeriodDown(channel, chann
 
 void SlideToWantedPeriod(const Player& player, Channel& channel) {
     if (!channel.wantedPeriod) return;
-    int period = channel.period;
+    int16_t period = static_cast<int16_t>(channel.period);
     if (channel.portaUp) {
         period -= channel.portaSpeed;
         if (period <= channel.wantedPeriod) period = channel.wantedPeriod;
@@ -252,11 +256,8 @@ void VibratoVolumeSlideEffect(Player&, Channel& channel) {
 void TremoloEffect(Player& player, Channel& channel) {
     KeepPeriod(player, channel);
     if (channel.parameter) MergeWave(channel.tremolo, channel.parameter);
-    int volume = channel.volume + WaveOffset(channel.tremolo, channel.tremoloPosition, channel.vibratoPosition,
-                                             channel.waveforms >> 4, 6);
-    if (volume < 0) volume = 0;
-    if (volume > mod::MaxVolume) volume = mod::MaxVolume;
-    channel.outputVolume = static_cast<uint8_t>(volume);
+    channel.outputVolume = ClampVolume(static_cast<int16_t>(
+        channel.volume + WaveOffset(channel.tremolo, channel.tremoloPosition, channel.vibratoPosition, channel.waveforms >> 4, 6)));
     Advance(channel.tremoloPosition, channel.tremolo);
 }
 

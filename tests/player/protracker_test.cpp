@@ -147,6 +147,22 @@ TEST_F(ProTracker, SampleOffsetCountsTwiceForTheNextNoteWithoutInstrument) {
     EXPECT_EQ(run.player().voices[0].end, 6000u);
 }
 
+// libxmp stops at the finetune's own B-3 (118 at finetune -5).
+TEST_F(ProTracker, SlidesStopAt113WhateverTheFinetune) {
+    Put(0, 0, {Note(34), player_test::FlatSquare, mod::PortaUp, 0x08});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed);
+    EXPECT_EQ(Channel(0).period, mod::MinPeriod);
+}
+
+// ProTracker reads past its table there, libxmp goes on up: ours stays at B-3.
+TEST_F(ProTracker, ArpeggioPastTheTopStaysAtTheTop) {
+    Put(0, 0, {Note(33), player_test::LoopedSquare, mod::Arpeggio, 0x5F});
+    EngineRun& run = Start();
+    run.PlayTicks(3);
+    EXPECT_EQ(Channel(0).outputPeriod, mod::Periods[mod::NoteCount - 1]);
+}
+
 // libxmp slides once for the delayed row.
 TEST_F(ProTracker, PatternDelayRepeatsTheFirstTickEffects) {
     Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::FinePortaUp, 2)});

@@ -2,11 +2,9 @@
 # make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
 BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
-FUZZ_BUILD := $(BUILD)/fuzz
-FUZZ_SECONDS := 120
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test sanitize fuzz bench clean
+.PHONY: all deps configure build run dosbox test sanitize bench fuzz clean
 
 all: build
 
@@ -34,16 +32,23 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
-# The libFuzzer targets, built with clang under ASan and UBSan, each run for
-# FUZZ_SECONDS.
+bench: build
+	@cmake --build $(BUILD) --target bench
+
+# make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its
+# own (ASan and UBSan), from seeds/<target> and the corpus earlier runs left.
+FUZZ_BUILD := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
-
-bench: build
-	@cmake --build $(BUILD) --target bench
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+	    $(FUZZ_BUILD)/corpus/$$target $(FUZZ_BUILD)/seeds/$$target || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -8,18 +8,16 @@
 set -u
 dorvane=$1
 signal=$2
+how_it_ends=$(cd "$(dirname "$0")" && pwd)/how_it_ends.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ulimit -c 0
-ended='open my $to, ">", shift; system @ARGV;
-  printf $to "ended=%s\n", $? & 127 ? "signal " . ($? & 127) : "exit " . ($? >> 8)'
 cd "$(dirname "$dorvane")"
 (sleep 3; printf '') | SHELL=/bin/sh script -qfec "
   stty -g >$work/before
-  (sleep 1; kill -$signal \$(cat $work/pid)) &
-  perl -e '$ended' $work/ended sh -c 'echo \$\$ >$work/pid; exec $dorvane --terminal'
+  $how_it_ends $work/ended $signal $dorvane --terminal
   stty -g >$work/after" "$work/typescript" >/dev/null
-tr -d '\r' <"$work/ended"
+cat "$work/ended"
 cmp -s "$work/before" "$work/after" && echo stty=same || echo stty=changed
 escape=$(printf '\033')
 grep -a -o -E "$escape\[\?(1049|25)[hl]" "$work/typescript" | tail -n 2

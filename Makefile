@@ -1,8 +1,9 @@
 # make run: build everything and run the intro.  make test: build and test.
+# make web: the web page into build/web/.
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test bench clean
+.PHONY: all deps configure build run dosbox web test bench clean
 
 all: build
 
@@ -20,6 +21,9 @@ run: build
 
 dosbox: build
 	@cmake --build $(BUILD) --target dosbox
+
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target web_page
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,125 @@
+"""The page in headless Chromium, against the host program: run one case as
+`page_test.py PageTest.test_name` with WEB_DIR (the built page), HOST_PROGRAM
+and INTRO_DIR (the host program and the folder it runs from) set."""
+
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import png  # noqa: E402
+
+WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
+HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
+INTRO_DIR = Path(os.environ.get("INTRO_DIR", "build/intro")).resolve()
+FRAMES_PER_CHARACTER = 8
+
+CANVAS_RGB = """
+const canvas = document.getElementById(arguments[0]);
+const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+let rgb = "";
+for (let i = 0; i < rgba.length; i += 4) rgb += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+return [canvas.width, canvas.height, btoa(rgb)];
+"""
+
+
+def host_screenshot(key_after_frames):
+    """The host program's last frame with a key after `key_after_frames`."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = Path(folder) / "shot.png"
+        subprocess.run([HOST_PROGRAM, "--headless", "--key-after-frames", str(key_after_frames),
+                        "--screenshot", shot], cwd=INTRO_DIR, check=True, timeout=60)
+        return png.read_rgb(shot)
+
+
+class PageTest(unittest.TestCase):
+    def open(self, session, query="clock=virtual", url=None):
+        with_query = f"{url}?{query}" if query else url
+        session.navigate(with_query)
+        session.wait_for("DorvanePage.state === 'start'")
+
+    def canvas(self, session, name="screen"):
+        width, height, rgb = session.execute(CANVAS_RGB, name)
+        return width, height, base64.b64decode(rgb)
+
+    def end_with_key(self, session, key, after_frames):
+        """Waits for `after_frames`, presses `key`; returns the frame it came
+        at and the frames shown when the intro ended."""
+        session.wait_for(f"DorvanePage.framesShown > {after_frames}")
+        session.keys(key, hold_milliseconds=100)
+        session.wait_for("DorvanePage.state === 'ended'")
+        key_frames, shown = session.execute("return [DorvanePage.keyFrames, DorvanePage.framesShown];")
+        self.assertEqual(len(key_frames), 1)
+        return key_frames[0], shown
+
+    def assert_same_as_host(self, session, key_frame):
+        width, height, rgb = self.canvas(session)
+        host_width, host_height, host_rgb = host_screenshot(key_frame)
+        self.assertEqual((width, height), (host_width, host_height))
+        differing = sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] != host_rgb[i:i + 3])
+        self.assertEqual(differing, 0, f"pixels differing from the host's frame after key frame {key_frame}")
+
+    def test_last_frame_equals_the_host_programs(self):
+        """A key ends the intro at the end of its character, on the same
+        frame, pixel for pixel, as the host program; the start click is no
+        key; Watch again runs it again from the start."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as session:
+            self.open(session, url=f"{base}/index.html")
+            session.click("#start-button")
+            for run in range(2):
+                key_frame, shown = self.end_with_key(session, "x", after_frames=3 * FRAMES_PER_CHARACTER)
+                self.assertLess(shown - key_frame, FRAMES_PER_CHARACTER, f"run {run}")
+                self.assert_same_as_host(session, key_frame)
+                session.click("#again")
+                session.wait_for("DorvanePage.state === 'running'")
+
+    def test_end_screen_and_watch_again_by_keyboard(self):
+        """Start, end and watch again with keys alone; the Space that ended the
+        intro does not press Watch again when it is released."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as session:
+            self.open(session, url=f"{base}/index.html")
+            session.keys(browser.ENTER)
+            session.wait_for("DorvanePage.state === 'running'")
+            self.end_with_key(session, " ", after_frames=FRAMES_PER_CHARACTER)
+            session.wait_for("document.activeElement.id === 'again'")
+            time.sleep(0.3)
+            self.assertEqual(session.execute("return DorvanePage.state;"), "ended")
+            self.assertEqual(session.execute("return DorvanePage.exitCode;"), 0)
+            self.assertEqual(session.execute(
+                "return ['screen', 'text'].map((id) => document.getElementById(id).hidden);"), [True, False])
+            _, _, text = self.canvas(session, "text")
+            self.assertTrue(any(text), "the end screen shows the prompt")
+            session.keys(browser.ENTER)
+            session.wait_for("DorvanePage.state === 'running' && DorvanePage.framesShown > 0")
+
+    def test_keys_the_intro_never_sees(self):
+        """Shift alone and Alt+Enter (full screen) leave the intro running."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as session:
+            self.open(session, url=f"{base}/index.html")
+            session.click("#start-button")
+            session.wait_for("DorvanePage.framesShown > 0")
+            session.keys(browser.SHIFT, (browser.ALT, browser.ENTER))
+            pressed_at = session.execute("return DorvanePage.framesShown;")
+            session.wait_for(f"DorvanePage.framesShown > {pressed_at + 4 * FRAMES_PER_CHARACTER}")
+            self.assertEqual(session.execute("return [DorvanePage.state, DorvanePage.keyFrames];"), ["running", []])
+            session.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'player'")
+            self.end_with_key(session, "q", after_frames=0)
+
+    def test_works_from_a_folder_opened_from_disk(self):
+        """file:// with the real clock: frames come, and a key ends the intro."""
+        with browser.chromium() as session:
+            self.open(session, query=None, url=(WEB_DIR / "index.html").as_uri())
+            session.click("#start-button")
+            key_frame, shown = self.end_with_key(session, "k", after_frames=FRAMES_PER_CHARACTER)
+            self.assertLess(shown - key_frame, FRAMES_PER_CHARACTER)
+            self.assertEqual(session.execute("return DorvanePage.exitCode;"), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,9 +1,9 @@
 # make run: build everything and run the intro.  make test: build and test.
-# make web: the web page into build/web/.
+# make web: the web page into build/web/.  make dist: the release files in build/dist/.
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox web test bench clean
+.PHONY: all deps configure build run dosbox web dist test bench clean
 
 all: build
 
@@ -24,6 +24,9 @@ dosbox: build
 
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target web_page
+
+dist: build
+	@cmake --build $(BUILD) --target dist
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,6 +1,7 @@
 """The page in headless Chromium, against the host program: run one case as
-`page_test.py PageTest.test_name` with WEB_DIR (the built page), HOST_PROGRAM
-and INTRO_DIR (the host program and the folder it runs from) set."""
+`page_test.py PageTest.test_name` with WEB_DIR (the built page), WEB_ZIP (the
+release's zip of it), HOST_PROGRAM and INTRO_DIR (the host program and the
+folder it runs from) set."""
 
 import base64
 import os
@@ -9,6 +10,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,6 +18,8 @@ import browser  # noqa: E402
 import png  # noqa: E402
 
 WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
+WEB_ZIP = Path(os.environ.get("WEB_ZIP", "build/dist/dorvane-1.0.0-web.zip")).resolve()
+PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js"}
 HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
 INTRO_DIR = Path(os.environ.get("INTRO_DIR", "build/intro")).resolve()
 FRAMES_PER_CHARACTER = 8
@@ -111,10 +115,16 @@ class PageTest(unittest.TestCase):
             session.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'player'")
             self.end_with_key(session, "q", after_frames=0)
 
-    def test_works_from_a_folder_opened_from_disk(self):
-        """file:// with the real clock: frames come, and a key ends the intro."""
-        with browser.chromium() as session:
-            self.open(session, query=None, url=(WEB_DIR / "index.html").as_uri())
+    def test_release_zip_works_from_a_folder_opened_from_disk(self):
+        """The zip holds one folder with the page's files; unpacked and opened
+        as file:// with the real clock, frames come and a key ends the intro."""
+        with tempfile.TemporaryDirectory() as unpacked, browser.chromium() as session:
+            with zipfile.ZipFile(WEB_ZIP) as archive:
+                names = {name for name in archive.namelist() if not name.endswith("/")}
+                folder = WEB_ZIP.stem
+                self.assertEqual(names, {f"{folder}/{name}" for name in PAGE_FILES})
+                archive.extractall(unpacked)
+            self.open(session, query=None, url=(Path(unpacked) / folder / "index.html").as_uri())
             session.click("#start-button")
             key_frame, shown = self.end_with_key(session, "k", after_frames=FRAMES_PER_CHARACTER)
             self.assertLess(shown - key_frame, FRAMES_PER_CHARACTER)

@@ -6,7 +6,6 @@
 
 const DorvanePage = (() => {
   const CursorBlinkMilliseconds = 16 * 1000 / 70.086;  // 16 frames on, 16 off
-  const TimerClampMilliseconds = 4;  // shorter timeouts may be stretched to this
   const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "Fn", "OS"]);
   const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08, Tab: 0x09};
@@ -23,7 +22,11 @@ const DorvanePage = (() => {
     framesShown: 0,
     keyFrames: [],         // framesShown when each key of this run was pressed
     exitCode: null,
-    firstFrameTime: null,  // performance.now() at the first frame drawn
+    // performance.now() (milliseconds since navigation) when the start
+    // screen was ready, when the last run started, at its first frame.
+    readyTime: null,
+    startTime: null,
+    firstFrameTime: null,
   };
   const pendingKeys = [];
   const heldKeys = new Set();
@@ -55,15 +58,22 @@ const DorvanePage = (() => {
     });
   }
 
+  // Whole milliseconds by timer (rounded up: a timer may wake late, never
+  // much too early), the rest by yielding.
   async function sleepUntil(milliseconds) {
     for (let left = milliseconds - performance.now(); left > 0; left = milliseconds - performance.now()) {
-      if (left >= TimerClampMilliseconds) await new Promise((resolve) => setTimeout(resolve, left));
+      if (left >= 1) await new Promise((resolve) => setTimeout(resolve, Math.ceil(left)));
       else await yieldToBrowser();
     }
   }
 
+  // One ImageData a canvas, refilled for every frame.
+  const images = new Map();
   function draw(canvas, pixels, width, height) {
-    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    let image = images.get(canvas);
+    if (!image || image.width !== width || image.height !== height) images.set(canvas, image = new ImageData(width, height));
+    image.data.set(pixels);
+    canvas.getContext("2d").putImageData(image, 0, 0);
   }
 
   function drawEndScreen(cursorVisible) {
@@ -97,6 +107,8 @@ const DorvanePage = (() => {
     screen.focus();
     page.framesShown = 0;
     page.keyFrames = [];
+    page.startTime = performance.now();
+    page.firstFrameTime = null;
     pendingKeys.length = 0;
     setState("running");
     const code = await Module.ccall("RunPageIntro", "number", ["number"], [virtualTime ? 1 : 0], {async: true});
@@ -161,6 +173,7 @@ const DorvanePage = (() => {
       startButton.textContent = "Start the intro";
       startButton.disabled = false;
       startButton.focus();
+      page.readyTime = performance.now();
       setState("start");
     },
   };

@@ -127,7 +127,9 @@ class PageTest(unittest.TestCase):
             self.open(session, query=None, url=(Path(unpacked) / folder / "index.html").as_uri())
             session.click("#start-button")
             key_frame, shown = self.end_with_key(session, "k", after_frames=FRAMES_PER_CHARACTER)
-            self.assertLess(shown - key_frame, FRAMES_PER_CHARACTER)
+            # In real time a key comes while the machine waits for the next
+            # retrace, so the first key test that can see it follows that frame.
+            self.assertIn(shown - key_frame, range(1, FRAMES_PER_CHARACTER + 1))
             self.assertEqual(session.execute("return DorvanePage.exitCode;"), 0)
 
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -12,6 +13,13 @@ public:
     virtual double Now() const = 0;           // seconds since the machine started
     virtual void SleepUntil(double time) = 0;  // returns once Now() >= time
     virtual double TimeOfDay() const = 0;      // seconds since midnight
+    // Called with Now() at the end of every SleepUntil: where time passes.
+    std::function<void(double now)> onWake;
+
+protected:
+    void Woke() const {
+        if (onWake) onWake(Now());
+    }
 };
 
 // Time that passes only when the machine waits: deterministic, no real waiting.

@@ -23,7 +23,8 @@ inline mod::Module TwoPositionSong() {
     std::vector<int8_t> square;
     for (int cycle = 0; cycle < 64; ++cycle)
         for (int i = 0; i < SquareBytes; ++i) square.push_back(i < SquareBytes / 2 ? Level : -Level);
-    song.instruments[0] = {"square", square, 0, mod::MaxVolume, 0, SquareBytes};
+    const auto length = static_cast<uint32_t>(square.size());
+    song.instruments[0] = {"square", square, 0, mod::MaxVolume, 0, length};
     song.order = {0, 1};
     song.restart = 1;
     song.patterns.resize(2);

@@ -22,6 +22,12 @@ std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
     return {};
 }
 
+std::string TakeFileName(std::string& name, std::string_view value, std::string_view option) {
+    if (value.empty()) return std::string(option) + " needs a file name";
+    name = value;
+    return {};
+}
+
 constexpr std::array Table = {
     Option{"--window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
     Option{"--terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
@@ -36,11 +42,13 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"--screenshot", "FILE.png",
-           [](Options& o, std::string_view value) -> std::string {
-               if (value.empty()) return "--screenshot needs a file name";
-               o.screenshot = value;
+           [](Options& o, std::string_view value) { return TakeFileName(o.screenshot, value, "--screenshot"); }},
+    Option{"--no-sound-card", "", [](Options& o, std::string_view) -> std::string {
+               o.soundCard = false;
                return {};
            }},
+    Option{"--record-audio", "FILE.wav",
+           [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
     Option{"--help", "", [](Options& o, std::string_view) -> std::string {
                o.help = true;
                return {};
@@ -69,13 +77,15 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
 
 std::string Usage() {
     return "usage: dorvane [--window | --terminal | --headless] [--key-after-frames N]\n"
-           "               [--screenshot FILE.png]\n"
+           "               [--screenshot FILE.png] [--no-sound-card] [--record-audio FILE.wav]\n"
            "  --window             an SDL2 window (the default where a display exists);\n"
            "                       Alt+Enter or F11 toggles full screen\n"
            "  --terminal           truecolour half-block characters in this terminal\n"
            "  --headless           no output, virtual time, as fast as the CPU allows\n"
            "  --key-after-frames N a key press after frame N\n"
-           "  --screenshot FILE    the last frame shown in mode 13h, as a PNG\n";
+           "  --screenshot FILE    the last frame shown in mode 13h, as a PNG\n"
+           "  --no-sound-card      a machine without a Sound Blaster: no music\n"
+           "  --record-audio FILE  the music into a WAV file instead of the speakers\n";
 }
 
 }  // namespace host

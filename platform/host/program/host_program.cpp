@@ -2,15 +2,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "core/intro.h"
 #include "platform/host/ctrl_c.h"
 #include "platform/host/machine.h"
+#include "platform/host/program/clocked_audio.h"
 #include "platform/host/program/command_line.h"
 #include "platform/host/program/front_end.h"
 #include "platform/host/program/screenshot.h"
+#include "platform/host/program/sdl_audio.h"
 #include "platform/host/program/terminal.h"
+#include "platform/host/program/wav_file.h"
 #include "platform/host/program/window.h"
 #include "platform/host/runtime.h"
 
@@ -38,6 +43,28 @@ void PressKeyAfter(Machine& machine, uint64_t frames) {
     };
 }
 
+// The audio path, apart from the front end: a WAV file when asked for, SDL2
+// audio for the window and the terminal, nothing headless. The file and
+// headless runs render in step with the machine's clock.
+std::unique_ptr<AudioOutput> AudioFor(const Options& options, Machine& machine, WavFile* recording) {
+    if (recording)
+        return std::make_unique<ClockedAudio>(*machine.clock,
+                                              [recording](const int16_t* samples, size_t frames, uint16_t rate) {
+                                                  recording->Append(samples, frames, rate);
+                                              });
+    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(*machine.clock, nullptr);
+    return std::make_unique<SdlAudio>();
+}
+
+// Stops the music before the audio path goes, whichever way the run ends.
+struct MusicStoppedFirst {
+    Machine& machine;
+    ~MusicStoppedFirst() {
+        machine.player.Stop();
+        machine.player.output = nullptr;
+    }
+};
+
 bool SaveScreenshot(const Vga& vga, const std::string& path) {
     const char* problem = !vga.hasShownFrame                  ? "no frame was shown in mode 13h for"
                           : !WriteScreenshot(vga.shown, path) ? "cannot write"
@@ -54,22 +81,37 @@ int RunMachine(const Options& options) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    Machine machine(ClockFor(options.frontEnd));
+    Machine machine(ClockFor(options.frontEnd), options.soundCard ? SoundCard::Present : SoundCard::Absent);
+    std::optional<WavFile> recording;
+    if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
+    std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
+    machine.player.output = audio.get();
     if (frontEnd) Connect(machine, *frontEnd);
     if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
     InstallCtrlCHandler();
     int code = 0;
-    try {
-        RunIntro();
-    } catch (const ProgramExit& exit) {
-        code = exit.code;
+    {
+        const MusicStoppedFirst stopper{machine};
+        try {
+            RunIntro();
+        } catch (const ProgramExit& exit) {
+            code = exit.code;
+        }
     }
+    const auto* speakers = dynamic_cast<const SdlAudio*>(audio.get());
+    const std::string silence = speakers ? speakers->Problem() : "";
+    audio.reset();
     frontEnd.reset();  // the terminal is ours again before the program's output
     std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
     std::fflush(stdout);
+    if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
+    if (recording && !recording->Finish()) {
+        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
+    }
     if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
-        return code != 0 ? code : ScreenshotExitCode;
+        return code != 0 ? code : OutputFileExitCode;
     return code;
 }
 }  // namespace
@@ -87,6 +129,11 @@ int RunHostProgram(std::span<const char* const> arguments) {
     if (!parsed.options.screenshot.empty() && !CanWrite(parsed.options.screenshot)) {
         std::fprintf(stderr, "dorvane: cannot write the screenshot %s\n",
                      parsed.options.screenshot.c_str());
+        return UsageExitCode;
+    }
+    if (!parsed.options.recordAudio.empty() && !CanWrite(parsed.options.recordAudio)) {
+        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n",
+                     parsed.options.recordAudio.c_str());
         return UsageExitCode;
     }
     return RunMachine(parsed.options);

@@ -1,7 +1,9 @@
 // What the C++ side asks of the page (page/page.js, as Module.page).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace web {
 
@@ -21,5 +23,15 @@ void CountFrame(uint64_t frame);
 // for keys without one), or NoPageKey.
 constexpr int NoPageKey = -1;
 int TakePageKey();
+
+// The page's music: whether the browser can play it (an AudioWorklet), and
+// our engine in it started on `module` at `rate` Hz, answering PlayerStart's
+// status once the worklet has it; the channels' volumes; whether it plays;
+// its end.
+bool PageCanPlayMusic();
+uint16_t StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
+void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes);
+bool PageMusicPlaying();
+void StopPageMusic();
 
 }  // namespace web

@@ -1,7 +1,8 @@
 // The intro in the page: the virtual PC with the browser's clock (or the
 // virtual one, for tests), its frames on the canvas at each retrace, keys
-// from the page, and the end as DOS shows it: text mode, the program's
-// output, the prompt and the keys left in the buffer.
+// from the page, a Sound Blaster where the page can play music, and the end
+// as DOS shows it: text mode, the program's output, the prompt and the keys
+// left in the buffer.
 #include <emscripten.h>
 
 #include <array>
@@ -56,7 +57,8 @@ void ConnectPage(host::Machine& machine, bool virtualTime) {
 // Runs the intro once; returns its exit code.
 extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     using namespace web;
-    Machine = std::make_unique<host::Machine>(ClockFor(virtualTime != 0));
+    const auto card = PageCanPlayMusic() ? host::SoundCard::Present : host::SoundCard::Absent;
+    Machine = std::make_unique<host::Machine>(ClockFor(virtualTime != 0), card);
     ConnectPage(*Machine, virtualTime != 0);
     host::Attach(*Machine);
     int code = 0;

@@ -20,6 +20,7 @@ import urllib.request
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 STARTUP_SECONDS = 20
+SCRIPT_SECONDS = 60
 POLL_SECONDS = 0.02
 
 # WebDriver's codes for keys without a character of their own.
@@ -89,6 +90,10 @@ class Session:
     def execute(self, script, *arguments):
         return self.command("POST", "/execute/sync", {"script": script, "args": list(arguments)})
 
+    def execute_async(self, script, *arguments):
+        """Runs `script`, which calls its last argument with the result."""
+        return self.command("POST", "/execute/async", {"script": script, "args": list(arguments)})
+
     def wait_for(self, expression, timeout=STARTUP_SECONDS):
         """Polls the JavaScript `expression` until it is truthy; returns its value."""
         deadline = time.monotonic() + timeout
@@ -152,6 +157,7 @@ def chromium():
                         "goog:chromeOptions": {"binary": CHROMIUM, "args": chromium_arguments(user_data_dir)}}
         created = request("POST", base + "/session", {"capabilities": {"alwaysMatch": capabilities}})
         session = Session(base, created["sessionId"])
+        session.command("POST", "/timeouts", {"script": SCRIPT_SECONDS * 1000})
         yield session
     finally:
         started = descendants(driver.pid)

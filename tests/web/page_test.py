@@ -19,10 +19,23 @@ import png  # noqa: E402
 
 WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
 WEB_ZIP = Path(os.environ.get("WEB_ZIP", "build/dist/dorvane-1.0.0-web.zip")).resolve()
-PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js"}
+PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js", "music.js", "music_engine.js"}
 HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
 INTRO_DIR = Path(os.environ.get("INTRO_DIR", "build/intro")).resolve()
+RENDER_MUSIC = Path(os.environ.get("RENDER_MUSIC", "build/tests/web/render_music")).resolve()
 FRAMES_PER_CHARACTER = 8
+INTRO_MIX_RATE = 12000  # what the intro hands PlayerStart
+LONGER_THAN_THE_SONG = 130  # seconds: tolvu.mod lasts at most 120 s, then loops
+
+OFFLINE_RENDERING = """
+const [module, rate, count, done] = arguments;
+const bytes = Uint8Array.from(atob(module), (c) => c.charCodeAt(0));
+DorvaneMusic.render(bytes.buffer, rate, count).then((samples) => {
+  let text = "";
+  for (let i = 0; i < samples.length; i += 0x8000) text += String.fromCharCode(...samples.subarray(i, i + 0x8000));
+  done(btoa(text));
+}, (error) => done("error: " + error));
+"""
 
 CANVAS_RGB = """
 const canvas = document.getElementById(arguments[0]);
@@ -117,7 +130,8 @@ class PageTest(unittest.TestCase):
 
     def test_release_zip_works_from_a_folder_opened_from_disk(self):
         """The zip holds one folder with the page's files; unpacked and opened
-        as file:// with the real clock, frames come and a key ends the intro."""
+        as file:// with the real clock, frames come, the music plays, and a
+        key ends the intro."""
         with tempfile.TemporaryDirectory() as unpacked, browser.chromium() as session:
             with zipfile.ZipFile(WEB_ZIP) as archive:
                 names = {name for name in archive.namelist() if not name.endswith("/")}
@@ -126,11 +140,45 @@ class PageTest(unittest.TestCase):
                 archive.extractall(unpacked)
             self.open(session, query=None, url=(Path(unpacked) / folder / "index.html").as_uri())
             session.click("#start-button")
+            session.wait_for("DorvanePage.framesShown > 0")
+            self.assertEqual(session.execute("return DorvanePage.music;"), "playing")
             key_frame, shown = self.end_with_key(session, "k", after_frames=FRAMES_PER_CHARACTER)
             # In real time a key comes while the machine waits for the next
             # retrace, so the first key test that can see it follows that frame.
             self.assertIn(shown - key_frame, range(1, FRAMES_PER_CHARACTER + 1))
             self.assertEqual(session.execute("return DorvanePage.exitCode;"), 0)
+
+    def test_music_plays_at_the_intros_rate_and_stops_with_it(self):
+        """The module plays from PlayerStart at the intro's mix rate; the key
+        that ends the intro stops it."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as session:
+            self.open(session, url=f"{base}/index.html")
+            session.click("#start-button")
+            session.wait_for(f"DorvanePage.framesShown > {FRAMES_PER_CHARACTER}")
+            self.assertEqual(session.execute("return [DorvanePage.music, DorvaneMusic.playing, DorvaneMusic.rate];"),
+                             ["playing", True, INTRO_MIX_RATE])
+            self.end_with_key(session, "m", after_frames=0)
+            self.assertEqual(session.execute("return [DorvanePage.music, DorvaneMusic.playing];"), ["stopped", False])
+
+    def test_worklet_renders_the_module_as_the_host_engine(self):
+        """An OfflineAudioContext's rendering of tolvu.mod through the worklet,
+        past the loop to the first position, equals the host build of the
+        same engine sample for sample."""
+        count = INTRO_MIX_RATE * LONGER_THAN_THE_SONG
+        module = INTRO_DIR / "tolvu.mod"
+        host = subprocess.run([RENDER_MUSIC, module, str(INTRO_MIX_RATE), str(count)], check=True,
+                              capture_output=True, timeout=60).stdout
+        self.assertEqual(len(host), count)
+        self.assertGreater(len(set(host)), 16, "the host's rendering is music, not silence")
+        with browser.served(WEB_DIR) as base, browser.chromium() as session:
+            self.open(session, url=f"{base}/index.html")
+            rendered = session.execute_async(OFFLINE_RENDERING, base64.b64encode(module.read_bytes()).decode(),
+                                             INTRO_MIX_RATE, count)
+        self.assertFalse(rendered.startswith("error"), rendered)
+        page = base64.b64decode(rendered)
+        self.assertEqual(len(page), count)
+        first = next((i for i in range(count) if page[i] != host[i]), None)
+        self.assertIsNone(first, f"the first differing sample is {first}")
 
 
 if __name__ == "__main__":

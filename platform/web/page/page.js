@@ -27,6 +27,7 @@ const DorvanePage = (() => {
     readyTime: null,
     startTime: null,
     firstFrameTime: null,
+    music: "none",  // "playing" from PlayerStart's success to PlayerStop
   };
   const pendingKeys = [];
   const heldKeys = new Set();
@@ -85,6 +86,7 @@ const DorvanePage = (() => {
   }
 
   function showEnd(code) {
+    DorvaneMusic.stop();  // the intro stops it; so does every other way out
     page.exitCode = code;
     screen.hidden = true;
     text.hidden = false;
@@ -108,6 +110,7 @@ const DorvanePage = (() => {
     page.framesShown = 0;
     page.keyFrames = [];
     page.startTime = performance.now();
+    page.music = "none";
     page.firstFrameTime = null;
     pendingKeys.length = 0;
     setState("running");
@@ -167,6 +170,20 @@ const DorvanePage = (() => {
       },
       takeKey() {
         return pendingKeys.length ? pendingKeys.shift() : -1;
+      },
+      music: {
+        available: DorvaneMusic.available,
+        async start(module, rate) {
+          const status = await DorvaneMusic.start(module, rate);
+          if (status === 0) page.music = "playing";
+          return status;
+        },
+        setVolumes: DorvaneMusic.setVolumes,
+        get playing() { return DorvaneMusic.playing; },
+        stop() {
+          DorvaneMusic.stop();
+          if (page.music === "playing") page.music = "stopped";
+        },
       },
     },
     onRuntimeInitialized() {

@@ -1,13 +1,15 @@
 // The virtual PC's module player in the page: the module read through the
-// machine's DOS files as on the host, then played by our engine in the
-// page's AudioWorklet, which answers PlayerStart's status. Nothing here
-// renders: the worklet does, on the browser's audio thread.
+// machine's DOS files as on the host and checked as the worklet's engine
+// will check it, then handed to the page, whose AudioWorklet plays it with
+// our engine once the browser's audio has started. Nothing here renders:
+// the worklet does, on the browser's audio thread.
 #include "platform/host/module_player.h"
 
 #include <vector>
 
 #include "platform/host/module_file.h"
 #include "platform/web/page.h"
+#include "platform/web/worklet/music_engine.h"
 
 namespace host {
 
@@ -25,7 +27,11 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
     std::vector<uint8_t> file;
     if (const uint16_t status = ReadModule(files, name, file); status != Playing) return status;
     if (IsShortFourChannelMod(file)) return Unplayable;
-    return web::StartPageMusic(file, rate);
+    player::Song song;
+    if (const uint16_t status = MusicStatus(file.data(), static_cast<uint32_t>(file.size()), song); status != Playing)
+        return status;
+    web::StartPageMusic(file, rate);
+    return Playing;
 }
 
 void ModulePlayer::Stop() { web::StopPageMusic(); }

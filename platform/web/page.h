@@ -24,12 +24,12 @@ void CountFrame(uint64_t frame);
 constexpr int NoPageKey = -1;
 int TakePageKey();
 
-// The page's music: whether the browser can play it (an AudioWorklet), and
-// our engine in it started on `module` at `rate` Hz, answering PlayerStart's
-// status once the worklet has it; the channels' volumes; whether it plays;
-// its end.
+// The page's music: whether the browser can play it (an AudioWorklet); our
+// engine there starting on `module` at `rate` Hz (it sounds once the
+// browser's audio runs); the channels' volumes; whether it plays (from the
+// start on); its end.
 bool PageCanPlayMusic();
-uint16_t StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
+void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
 void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes);
 bool PageMusicPlaying();
 void StopPageMusic();

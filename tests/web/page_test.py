@@ -155,8 +155,9 @@ class PageTest(unittest.TestCase):
             self.open(session, url=f"{base}/index.html")
             session.click("#start-button")
             session.wait_for(f"DorvanePage.framesShown > {FRAMES_PER_CHARACTER}")
-            self.assertEqual(session.execute("return [DorvanePage.music, DorvaneMusic.playing, DorvaneMusic.rate];"),
-                             ["playing", True, INTRO_MIX_RATE])
+            self.assertEqual(session.execute("return [DorvanePage.music, DorvaneMusic.playing];"), ["playing", True])
+            # The browser's audio starts a little after the intro goes on.
+            self.assertEqual(session.wait_for("DorvaneMusic.rate"), INTRO_MIX_RATE)
             self.end_with_key(session, "m", after_frames=0)
             self.assertEqual(session.execute("return [DorvanePage.music, DorvaneMusic.playing];"), ["stopped", False])
 

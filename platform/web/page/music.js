@@ -54,57 +54,63 @@ const DorvaneMusic = (() => {
   const ProcessorName = "dorvane-music";
   const engineBytes = Uint8Array.from(atob(MusicEngineBase64), (c) => c.charCodeAt(0));
   const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
-  const Unplayable = 1;  // PlayerStart's status
   const contexts = new Map();  // AudioContext by rate
-  let node = null;
+  let playback = null;  // from start to stop: {node}, the node once it plays
   let volumes = [255, 255, 255, 255];
 
   const available = typeof AudioWorkletNode === "function";
 
-  // A processor in `context` playing `module`; resolves to it and
-  // PlayerStart's status.
+  // A processor in `context` playing `module`; resolves to it and the
+  // engine's status (that of PlayerStart).
   async function startProcessor(context, module, rate) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
       numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: engineBytes},
     });
     const status = await new Promise((resolve) => {
-      processor.onprocessorerror = () => resolve(Unplayable);
+      processor.onprocessorerror = () => resolve(null);
       processor.port.onmessage = ({data}) => resolve(data.status);
       processor.port.postMessage({type: "start", module, rate, volumes});
     });
     return [processor, status];
   }
 
-  // Resolves to PlayerStart's status; a browser that will not play gives
-  // the status of a module that cannot be played.
-  async function start(module, rate) {
-    let context, processor, status;
-    try {
+  function endProcessor(processor) {
+    processor.port.postMessage({type: "stop"});
+    processor.disconnect();
+  }
+
+  // Plays `module` from now on, as soon as the browser's audio runs (an
+  // AudioContext takes tens of milliseconds to start); the intro has its
+  // status already, and goes on meanwhile.
+  function start(module, rate) {
+    const current = playback = {node: null};
+    (async () => {
       if (!contexts.has(rate)) contexts.set(rate, new AudioContext({sampleRate: rate}));
-      context = contexts.get(rate);
-      [processor, status] = await startProcessor(context, module, rate);
-    } catch (error) {
-      console.warn("dorvane: no music:", error);
-      return Unplayable;
-    }
-    if (status !== 0) return status;
-    processor.connect(context.destination);
-    context.resume();
-    node = processor;
-    return status;
+      const context = contexts.get(rate);
+      const [processor, status] = await startProcessor(context, module, rate);
+      if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
+      if (playback !== current) return endProcessor(processor);  // stopped meanwhile
+      processor.connect(context.destination);
+      context.resume();
+      current.node = processor;
+    })().catch((error) => console.warn("dorvane: no music:", error));
+  }
+
+  // The browser's first AudioContext takes tens of milliseconds to make;
+  // made and closed while the start screen waits, the intro's is quick.
+  function warmUp() {
+    if (available) new AudioContext().close();
   }
 
   function setVolumes(newVolumes) {
     volumes = newVolumes;
-    if (node) node.port.postMessage({type: "volumes", volumes});
+    if (playback && playback.node) playback.node.port.postMessage({type: "volumes", volumes});
   }
 
   function stop() {
-    if (!node) return;
-    node.port.postMessage({type: "stop"});
-    node.disconnect();
-    node = null;
+    if (playback && playback.node) endProcessor(playback.node);
+    playback = null;
   }
 
   // `count` samples of `module` rendered offline at `rate`, as 8-bit
@@ -120,11 +126,13 @@ const DorvaneMusic = (() => {
 
   return {
     available,
+    warmUp,
     start,
     setVolumes,
     stop,
     render,
-    get playing() { return node !== null; },
-    get rate() { return node ? node.context.sampleRate : null; },
+    get playing() { return playback !== null; },
+    // The rate of the music that sounds, null before it does.
+    get rate() { return playback && playback.node ? playback.node.context.sampleRate : null; },
   };
 })();

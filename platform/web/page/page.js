@@ -173,10 +173,9 @@ const DorvanePage = (() => {
       },
       music: {
         available: DorvaneMusic.available,
-        async start(module, rate) {
-          const status = await DorvaneMusic.start(module, rate);
-          if (status === 0) page.music = "playing";
-          return status;
+        start(module, rate) {
+          DorvaneMusic.start(module, rate);
+          page.music = "playing";
         },
         setVolumes: DorvaneMusic.setVolumes,
         get playing() { return DorvaneMusic.playing; },
@@ -192,6 +191,7 @@ const DorvanePage = (() => {
       startButton.focus();
       page.readyTime = performance.now();
       setState("start");
+      setTimeout(DorvaneMusic.warmUp);
     },
   };
 

@@ -7,7 +7,7 @@ namespace {
 using host::ModulePlayer;
 
 uint8_t File[ModulePlayer::ConventionalMemory];
-uint8_t Memory[ModulePlayer::ConventionalMemory];
+uint8_t Memory[ModulePlayer::ConventionalMemory];  // MusicStatus keeps modules to this
 uint8_t Block[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
@@ -16,9 +16,7 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (bytes > sizeof File) return ModulePlayer::OutOfMemory;
-    if (!player::ReadModuleHeader(File, bytes, Song)) return ModulePlayer::Unplayable;
-    if (Song.paragraphs * player::ParagraphBytes > sizeof Memory) return ModulePlayer::OutOfMemory;
+    if (const uint16_t status = MusicStatus(File, bytes, Song); status != ModulePlayer::Playing) return status;
     player::PlaceModule(File, Song, Memory);
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return ModulePlayer::Playing;

@@ -5,6 +5,13 @@
 
 #include <stdint.h>
 
+#include "player/song.h"
+
+// PlayerStart's status for a module file of `bytes` bytes, as StartMusic
+// answers it, with its song read when it can play: the page's intro knows
+// it at once, before the worklet has started.
+uint16_t MusicStatus(const uint8_t* file, uint32_t bytes, player::Song& song);
+
 extern "C" {
 
 // Where to copy a module file of `bytes` bytes, or 0 when it is larger than

@@ -20,14 +20,16 @@ const DorvanePage = (() => {
   const page = {
     state: "loading",
     framesShown: 0,
-    keyFrames: [],         // framesShown when each key of this run was pressed
+    // framesShown when each key of this run was pressed (in real time the
+    // machine is waiting for the next frame then).
+    keyFrames: [],
     exitCode: null,
     // performance.now() (milliseconds since navigation) when the start
     // screen was ready, when the last run started, at its first frame.
     readyTime: null,
     startTime: null,
     firstFrameTime: null,
-    music: "none",  // "playing" from PlayerStart's success to PlayerStop
+    music: "none",  // then "playing" from PlayerStart's success, "stopped" after PlayerStop
   };
   const pendingKeys = [];
   const heldKeys = new Set();

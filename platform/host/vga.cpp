@@ -13,21 +13,30 @@ constexpr uint8_t DacLevelMask = 0x3F;
 constexpr uint8_t ComponentsPerRegister = 3;
 constexpr uint8_t TextBlank[] = {' ', 0x07};  // a space, light grey on black
 
+bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
+
+// The columns where the row `now` differs from the row `before`.
+ShownFrame::Span ChangedColumns(const uint8_t* before, const uint8_t* now) {
+    uint16_t begin = 0, end = ScreenWidth;
+    while (begin < end && before[begin] == now[begin]) ++begin;
+    if (begin == end) return {};
+    while (before[end - 1] == now[end - 1]) --end;
+    return {begin, end};
+}
+}  // namespace
+
 // The status signal alternates between two phases a frame; edge 2n begins
 // the display of frame n and edge 2n + 1 its retrace.
-int64_t EdgeAt(double time) {
-    const auto frame = static_cast<int64_t>(std::floor(time / Vga::FramePeriod));
-    const bool inRetrace = time >= Vga::RetraceBegins(frame);
+int64_t Vga::EdgeAt(double time) const {
+    const auto frame = static_cast<int64_t>(std::floor(time / framePeriod_));
+    const bool inRetrace = time >= RetraceBegins(frame, framePeriod_);
     return 2 * frame + (inRetrace ? 1 : 0);
 }
 
-double EdgeTime(int64_t edge) {
+double Vga::EdgeTime(int64_t edge) const {
     const auto frame = static_cast<uint64_t>(edge / 2);
-    return edge % 2 ? Vga::RetraceBegins(frame) : frame * Vga::FramePeriod;
+    return edge % 2 ? RetraceBegins(frame, framePeriod_) : frame * framePeriod_;
 }
-
-bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
-}  // namespace
 
 Vga::Vga(Memory& memory, IoBus& bus, Clock& clock) : memory_(memory), clock_(clock) {
     bus.Map(StatusPort, [this] { return StatusRead(); }, nullptr);
@@ -85,7 +94,7 @@ uint8_t Vga::StatusRead() {
     }
     lastEdgeRead_ = edge;
     const auto retraces = static_cast<uint64_t>((edge + 1) / 2);
-    if (retracesBegun_ < retraces && mode == GraphicsMode) ShowFrame();
+    if (retracesBegun_ < retraces && mode == GraphicsMode) ShowFrame(retraces - 1);
     while (retracesBegun_ < retraces) {
         ++retracesBegun_;
         if (mode != GraphicsMode) continue;
@@ -95,10 +104,18 @@ uint8_t Vga::StatusRead() {
     return IsRetrace(edge) ? RetraceBit : 0;
 }
 
-void Vga::ShowFrame() {
-    std::memcpy(shown.pixels.data(), memory_.Video(), shown.pixels.size());
+void Vga::ShowFrame(uint64_t retrace) {
+    const uint8_t* video = memory_.Video();
+    for (uint16_t y = 0; y < ScreenHeight; ++y) {
+        const size_t row = size_t{y} * ScreenWidth;
+        shown.changed[y] = hasShownFrame ? ChangedColumns(&shown.pixels[row], video + row)
+                                         : ShownFrame::Span{0, ScreenWidth};
+    }
+    shown.coloursChanged = !hasShownFrame || shown.dac != dac || shown.refreshEnabled != refreshEnabled;
+    std::memcpy(shown.pixels.data(), video, shown.pixels.size());
     shown.dac = dac;
     shown.refreshEnabled = refreshEnabled;
+    shown.time = RetraceBegins(retrace, framePeriod_);
     hasShownFrame = true;
     if (onFrame) onFrame(shown);
 }

@@ -15,13 +15,33 @@ constexpr uint8_t TextBlank[] = {' ', 0x07};  // a space, light grey on black
 
 bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
 
-// The columns where the row `now` differs from the row `before`.
-ShownFrame::Span ChangedColumns(const uint8_t* before, const uint8_t* now) {
-    uint16_t begin = 0, end = ScreenWidth;
-    while (begin < end && before[begin] == now[begin]) ++begin;
-    if (begin == end) return {};
-    while (before[end - 1] == now[end - 1]) --end;
-    return {begin, end};
+uint64_t Word(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Appends the runs of columns where row `row` of `now` differs from
+// `before`, compared eight at a time; runs no more than eight equal pixels
+// apart become one.
+void AppendChangedRuns(uint16_t row, const uint8_t* before, const uint8_t* now, std::vector<ShownFrame::Run>& runs) {
+    constexpr uint16_t Step = sizeof(uint64_t);
+    constexpr uint16_t JoinedGap = Step;
+    static_assert(ScreenWidth % Step == 0);
+    for (uint16_t x = 0; x < ScreenWidth;) {
+        if (Word(before + x) == Word(now + x)) {
+            x += Step;
+            continue;
+        }
+        uint16_t end = x + Step;
+        for (uint16_t next = end; next < ScreenWidth && next <= end + JoinedGap; next += Step)
+            if (Word(before + next) != Word(now + next)) end = next + Step;
+        uint16_t begin = x, last = end;
+        while (before[begin] == now[begin]) ++begin;
+        while (before[last - 1] == now[last - 1]) --last;
+        runs.push_back({row, begin, last});
+        x = end;
+    }
 }
 }  // namespace
 
@@ -106,13 +126,18 @@ uint8_t Vga::StatusRead() {
 
 void Vga::ShowFrame(uint64_t retrace) {
     const uint8_t* video = memory_.Video();
+    shown.changed.clear();
     for (uint16_t y = 0; y < ScreenHeight; ++y) {
-        const size_t row = size_t{y} * ScreenWidth;
-        shown.changed[y] = hasShownFrame ? ChangedColumns(&shown.pixels[row], video + row)
-                                         : ShownFrame::Span{0, ScreenWidth};
+        const uint8_t* before = &shown.pixels[size_t{y} * ScreenWidth];
+        const uint8_t* now = video + size_t{y} * ScreenWidth;
+        if (!hasShownFrame)
+            shown.changed.push_back({y, 0, ScreenWidth});
+        else if (std::memcmp(before, now, ScreenWidth) != 0)
+            AppendChangedRuns(y, before, now, shown.changed);
     }
+    for (const auto [y, begin, end] : shown.changed)
+        std::memcpy(&shown.pixels[size_t{y} * ScreenWidth + begin], video + size_t{y} * ScreenWidth + begin, end - begin);
     shown.coloursChanged = !hasShownFrame || shown.dac != dac || shown.refreshEnabled != refreshEnabled;
-    std::memcpy(shown.pixels.data(), video, shown.pixels.size());
     shown.dac = dac;
     shown.refreshEnabled = refreshEnabled;
     shown.time = RetraceBegins(retrace, framePeriod_);

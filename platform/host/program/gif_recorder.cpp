@@ -60,12 +60,8 @@ GifRecorder::~GifRecorder() {
 GifRecorder::Rect GifRecorder::ChangedRect(const ShownFrame& frame) {
     if (frame.coloursChanged) return {0, 0, ScreenWidth, ScreenHeight};
     Rect rect{ScreenWidth, ScreenHeight, 0, 0};
-    for (int y = 0; y < ScreenHeight; ++y) {
-        const ShownFrame::Span span = frame.changed[y];
-        if (span.begin == span.end) continue;
-        rect = {std::min<int>(rect.left, span.begin), std::min(rect.top, y), std::max<int>(rect.right, span.end),
-                y + 1};
-    }
+    for (const auto [y, begin, end] : frame.changed)
+        rect = {std::min<int>(rect.left, begin), std::min<int>(rect.top, y), std::max<int>(rect.right, end), y + 1};
     return rect;
 }
 

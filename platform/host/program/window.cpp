@@ -57,13 +57,23 @@ uint8_t* Fill(uint8_t* target, uint32_t colour, int width) {
 
 // Source columns [begin, end) of one row, scaled, into the window row `target`.
 template <size_t Bytes>
-void DrawColumns(uint8_t* target, const uint8_t* source, const std::array<uint32_t, 256>& values,
-                 ShownFrame::Span span, int scale) {
-    target += size_t{span.begin} * scale * Bytes;
-    for (uint16_t x = span.begin; x < span.end; ++x) target = Fill<Bytes>(target, values[source[x]], scale);
+void DrawColumns(uint8_t* target, const uint8_t* source, const std::array<uint32_t, 256>& values, uint16_t begin,
+                 uint16_t end, int scale) {
+    target += size_t{begin} * scale * Bytes;
+    for (uint16_t x = begin; x < end; ++x) target = Fill<Bytes>(target, values[source[x]], scale);
 }
 
-using ColumnDrawer = void (*)(uint8_t*, const uint8_t*, const std::array<uint32_t, 256>&, ShownFrame::Span, int);
+using ColumnDrawer = void (*)(uint8_t*, const uint8_t*, const std::array<uint32_t, 256>&, uint16_t, uint16_t, int);
+
+// Every row whole: the frame drawn from scratch.
+const std::vector<ShownFrame::Run>& AllRows() {
+    static const std::vector<ShownFrame::Run> rows = [] {
+        std::vector<ShownFrame::Run> all;
+        for (uint16_t y = 0; y < ScreenHeight; ++y) all.push_back({y, 0, ScreenWidth});
+        return all;
+    }();
+    return rows;
+}
 constexpr std::array<ColumnDrawer, 5> ColumnDrawers = {nullptr, DrawColumns<1>, DrawColumns<2>, DrawColumns<3>,
                                                        DrawColumns<4>};
 }  // namespace
@@ -146,7 +156,6 @@ double Window::DisplayRefreshRate() const {
 
 void Window::Present(const ShownFrame& frame) {
     last_ = &frame;
-    HandleEvents();
     Draw(frame);
 }
 
@@ -171,23 +180,38 @@ void Window::Draw(const ShownFrame& frame) {
     if (redrawAll_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
     changedRects_.clear();
+    // The rects reaching down to the row above, which a run below may extend,
+    // and those reaching this row.
+    rectsAbove_.clear();
+    rectsHere_.clear();
+    int lastRow = -1;
     auto* pixels = static_cast<uint8_t*>(surface_->pixels);
-    for (int y = 0; y < ScreenHeight; ++y) {
-        const ShownFrame::Span span = all ? ShownFrame::Span{0, ScreenWidth} : frame.changed[y];
-        if (span.begin == span.end) continue;
+    for (const auto [y, begin, end] : all ? AllRows() : frame.changed) {
+        if (y != lastRow) {
+            if (y != lastRow + 1) rectsHere_.clear();
+            std::swap(rectsAbove_, rectsHere_);
+            rectsHere_.clear();
+            lastRow = y;
+        }
         const int top = placement_.top + placement_.RowTop(y);
         const int height = placement_.RowTop(y + 1) - placement_.RowTop(y);
         uint8_t* first = pixels + size_t(top) * surface_->pitch + size_t(placement_.left) * bytes;
-        ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * ScreenWidth], pixelValues_, span, scale);
-        const size_t begin = size_t{span.begin} * scale * bytes, width = size_t(span.end - span.begin) * scale * bytes;
+        ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * ScreenWidth], pixelValues_, begin, end, scale);
+        const size_t from = size_t{begin} * scale * bytes, width = size_t(end - begin) * scale * bytes;
         for (int copy = 1; copy < height; ++copy)
-            std::memcpy(first + size_t(copy) * surface_->pitch + begin, first + begin, width);
-        const SDL_Rect rect{placement_.left + span.begin * scale, top, (span.end - span.begin) * scale, height};
-        SDL_Rect* above = changedRects_.empty() ? nullptr : &changedRects_.back();
-        if (above && above->x == rect.x && above->w == rect.w && above->y + above->h == rect.y)
-            above->h += rect.h;
-        else
+            std::memcpy(first + size_t(copy) * surface_->pitch + from, first + from, width);
+        const SDL_Rect rect{placement_.left + begin * scale, top, (end - begin) * scale, height};
+        const auto above = std::ranges::find_if(rectsAbove_, [&](size_t i) {
+            const SDL_Rect& r = changedRects_[i];
+            return r.x == rect.x && r.w == rect.w && r.y + r.h == rect.y;
+        });
+        if (above != rectsAbove_.end()) {
+            changedRects_[*above].h += rect.h;
+            rectsHere_.push_back(*above);
+        } else {
+            rectsHere_.push_back(changedRects_.size());
             changedRects_.push_back(rect);
+        }
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (redrawAll_)

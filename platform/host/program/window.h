@@ -54,6 +54,7 @@ private:
     const ShownFrame* last_ = nullptr;  // the frame on the window
     unsigned keysPressed_ = 0;          // since the last PollKeys
     std::vector<SDL_Rect> changedRects_;
+    std::vector<size_t> rectsAbove_, rectsHere_;  // indices into changedRects_
     void HandleEvents();
     void Handle(WindowEvent meaning);
     void WaitWhileMinimised();

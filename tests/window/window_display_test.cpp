@@ -13,8 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <webp/demux.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "core/intro.h"
 #include "host_machine.h"
+#include "platform/host/program/host_program.h"
 #include "platform/host/program/screenshot.h"
 #include "platform/host/program/window.h"
 #include "screen/screen.h"
@@ -180,6 +186,64 @@ TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
     EXPECT_GE(wall, Away) << "the window waited for its restoration";
     EXPECT_LT(after - before, 0.1) << "the machine's time went on while minimised";
     EXPECT_TRUE(pc->keyboard.buffer.empty()) << "minimising is no key";
+}
+
+// The pictures of an animated WebP and when each ends, in milliseconds.
+std::vector<std::pair<std::vector<uint8_t>, int>> DecodeWebp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const WebPData data{bytes.data(), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    std::vector<std::pair<std::vector<uint8_t>, int>> pictures;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    uint8_t* rgba = nullptr;
+    int end = 0;
+    while (decoder && WebPAnimDecoderGetNext(decoder, &rgba, &end))
+        pictures.emplace_back(std::vector<uint8_t>(rgba, rgba + size_t(ScreenWidth) * ScreenHeight * 4), end);
+    if (decoder) WebPAnimDecoderDelete(decoder);
+    return pictures;
+}
+
+constexpr int BandTop = 167, BandRows = 8;
+
+// Whether the band of `after` is the band of `before` moved one pixel left
+// (columns 317 and on are new: the glyph column is drawn at 318).
+bool OneScrollStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    constexpr int Kept = 317;
+    for (int y = BandTop; y < BandTop + BandRows; ++y) {
+        const size_t row = size_t(y) * ScreenWidth * 4;
+        if (!std::equal(&after[row], &after[row + Kept * 4], &before[row + 4])) return false;
+    }
+    return true;
+}
+
+// Under Xvfb the display names no refresh rate: the window takes 60 Hz.
+TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate) {
+    struct RateCase {
+        const char* option;
+        double hertz;
+    };
+    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{"--window", host::Vga::RefreshRate}}) {
+        SCOPED_TRACE(option);
+        const std::string video = (folder / "vsync.webp").string(), drive = folder.string();
+        const char* arguments[] = {"--window", option, "--key-after-frames", "100", "--record-video", video.c_str(),
+                                   "--drive", drive.c_str()};
+        ASSERT_EQ(host::RunHostProgram(arguments), 0);
+        const auto pictures = DecodeWebp(video);
+        ASSERT_GT(pictures.size(), 80u);
+        int steps = 0, onTime = 0, start = pictures[0].second;
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            steps += OneScrollStep(pictures[i - 1].first, pictures[i].first);
+            const int length = pictures[i].second - start;
+            onTime += std::abs(length - 1000 / hertz) <= 1;
+            start = pictures[i].second;
+        }
+        // The scroller starts a few frames after the picture is shown.
+        EXPECT_GE(steps, int(pictures.size()) - 10) << "frames that are not one scroll step after the one before";
+        EXPECT_GE(onTime, int(pictures.size()) * 9 / 10) << "frames that last one retrace at " << hertz << " Hz";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elf_symbols.h"
 #include "fake_dos.h"
 
 namespace {
@@ -26,24 +27,8 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 // Address and size of a function of the linked program, from its symbols.
-struct Symbol {
-    uint32_t address = 0, size = 0;
-};
-Symbol FindSymbol(const std::string& demangledPrefix) {
-    Symbol symbol;
-    FILE* nm = popen(("nm -S -C " DOS_PROGRAM_ELF), "r");
-    char line[512];
-    while (nm && fgets(line, sizeof line, nm)) {
-        unsigned address, size;
-        char type;
-        int nameAt = 0;
-        if (sscanf(line, "%x %x %c %n", &address, &size, &type, &nameAt) == 3 &&
-            std::string(line + nameAt).starts_with(demangledPrefix)) {
-            symbol = {address, size};
-        }
-    }
-    if (nm) pclose(nm);
-    return symbol;
+elf_symbols::Symbol FindSymbol(const std::string& demangledPrefix) {
+    return elf_symbols::FindSymbol(DOS_PROGRAM_ELF, demangledPrefix);
 }
 
 struct Scenario {
@@ -108,8 +93,8 @@ TEST_P(DosRuntime, EndsWithTheRightCodeReportAndVectors) {
         return;
     }
     // The location is where LoadPicture's call of OpenFile returns to.
-    const Symbol caller = FindSymbol("LoadPicture(");
-    const Symbol called = FindSymbol("OpenFile(");
+    const elf_symbols::Symbol caller = FindSymbol("LoadPicture(");
+    const elf_symbols::Symbol called = FindSymbol("OpenFile(");
     ASSERT_NE(caller.size, 0u);
     EXPECT_GE(at, caller.address);
     EXPECT_LT(at, caller.address + caller.size);

@@ -17,7 +17,8 @@
 
 class HostMachine : public ::testing::Test {
 protected:
-    HostMachine() {
+    explicit HostMachine(host::SoundCard card = host::SoundCard::Present)
+        : machine(std::make_unique<host::VirtualClock>(), card) {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-host-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         machine.files.directory = folder;

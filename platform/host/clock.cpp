@@ -32,6 +32,7 @@ double WrapDay(double seconds) {
 
 void VirtualClock::SleepUntil(double time) {
     if (time > now_) now_ = time;
+    Woke();
 }
 
 double VirtualClock::TimeOfDay() const { return WrapDay(startOfDay_ + now_); }
@@ -57,6 +58,7 @@ void RealClock::SleepUntil(double time) {
     const auto wake = std::chrono::steady_clock::time_point(
         std::chrono::nanoseconds(startNanoseconds_ + static_cast<int64_t>(time * 1e9)));
     while (std::chrono::steady_clock::now() < wake) std::this_thread::sleep_until(wake);
+    Woke();
 }
 
 double RealClock::TimeOfDay() const { return WrapDay(startOfDay_ + Now()); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -17,6 +18,13 @@ public:
     // while the machine waits needs neither.
     virtual void Pause() {}
     virtual void Resume() {}
+    // Called with Now() at the end of every SleepUntil: where time passes.
+    std::function<void(double now)> onWake;
+
+protected:
+    void Woke() const {
+        if (onWake) onWake(Now());
+    }
 };
 
 // Time that passes only when the machine waits: deterministic, no real waiting.

@@ -12,9 +12,10 @@ namespace {
 Machine* Attached = nullptr;
 }
 
-Machine::Machine(std::unique_ptr<Clock> clock_)
+Machine::Machine(std::unique_ptr<Clock> clock_, SoundCard card)
     : clock(std::move(clock_)), vga(memory, bus, *clock) {
     InstallRom(memory);
+    if (card == SoundCard::Present) dsp.emplace(bus);
 }
 
 Machine::Machine() : Machine(std::make_unique<VirtualClock>()) {}

@@ -4,27 +4,34 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/clock.h"
 #include "platform/host/dos_files.h"
+#include "platform/host/dsp.h"
 #include "platform/host/io_bus.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/memory.h"
+#include "platform/host/module_player.h"
 #include "platform/host/vga.h"
 
 namespace host {
 
+enum class SoundCard { Present, Absent };
+
 class Machine {
 public:
-    explicit Machine(std::unique_ptr<Clock> clock);
-    Machine();  // virtual clock
+    explicit Machine(std::unique_ptr<Clock> clock, SoundCard card = SoundCard::Present);
+    Machine();  // virtual clock, a sound card
     std::unique_ptr<Clock> clock;
     Memory memory;
     IoBus bus;
     Vga vga;
     Keyboard keyboard;
     DosFiles files;
+    std::optional<Dsp> dsp;  // at 220h when the machine has a Sound Blaster
+    ModulePlayer player;
     std::string output;  // what the program wrote to standard output
 };
 

@@ -11,7 +11,11 @@
 
 void StartPlatform() {}  // the virtual PC has no vectors of its own to take over
 
-void ExitProgram(uint8_t code) { throw host::ProgramExit{code}; }
+// Every exit stops the music first, as the DOS run-time library does.
+void ExitProgram(uint8_t code) {
+    host::Current().player.Stop();
+    throw host::ProgramExit{code};
+}
 
 namespace host {
 

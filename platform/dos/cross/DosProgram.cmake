@@ -1,12 +1,13 @@
-# add_dos_program(<name> ENTRY <symbol> SOURCES <files...> [PICTURE <file.pcx>] OUTPUT <file.exe>)
+# add_dos_program(<name> SOURCES <files...> [ENTRY <symbol>] [PICTURE <file.pcx>] OUTPUT <file.exe>)
 #
 # Builds a DOS .EXE with this tree's toolchain: .cpp (freestanding C++) and .s
 # (.code16 GNU assembly) sources, linked in the tiny model and written by the
 # EXE writer (load image padded to PictureOffset bytes, maximum allocation =
 # minimum, so the program can EXEC others without shrinking itself).
-#   ENTRY    the symbol the start-up code and our run-time library
-#            (platform/dos), linked in, call (a [[noreturn]] C++ or extern "C"
-#            function) with DS = ES = SS = CS.
+#   ENTRY    link the start-up code and our run-time library (platform/dos),
+#            which call this symbol (a [[noreturn]] C++ or extern "C"
+#            function) with DS = ES = SS = CS; without ENTRY the sources give
+#            `_start` in section .text.start themselves.
 #   PICTURE  the file appended at PictureOffset.
 #   OUTPUT   where the .EXE goes.
 function(add_dos_program name)
@@ -15,8 +16,10 @@ function(add_dos_program name)
   add_executable(${elf} ${DOS_SOURCES})
   target_link_options(${elf} PRIVATE -T ${DOS_LINKER_SCRIPT} --gc-sections -z noexecstack --no-warn-rwx-segments)
   set_target_properties(${elf} PROPERTIES LINK_DEPENDS ${DOS_LINKER_SCRIPT})
-  target_sources(${elf} PRIVATE $<TARGET_OBJECTS:dos_runtime>)
-  target_link_options(${elf} PRIVATE --defsym=ProgramEntry=${DOS_ENTRY})
+  if(DOS_ENTRY)
+    target_sources(${elf} PRIVATE $<TARGET_OBJECTS:dos_runtime>)
+    target_link_options(${elf} PRIVATE --defsym=ProgramEntry=${DOS_ENTRY})
+  endif()
 
   set(binary ${CMAKE_CURRENT_BINARY_DIR}/${name}.bin)
   get_filename_component(output_dir ${DOS_OUTPUT} DIRECTORY)

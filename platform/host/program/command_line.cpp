@@ -24,6 +24,12 @@ std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
     return {};
 }
 
+std::string TakeFileName(std::string& name, std::string_view value, std::string_view option) {
+    if (value.empty()) return std::string(option) + " needs a file name";
+    name = value;
+    return {};
+}
+
 constexpr std::array Table = {
     Option{"--window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
     Option{"--terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
@@ -38,11 +44,13 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"--screenshot", "FILE.png",
-           [](Options& o, std::string_view value) -> std::string {
-               if (value.empty()) return "--screenshot needs a file name";
-               o.screenshot = value;
+           [](Options& o, std::string_view value) { return TakeFileName(o.screenshot, value, "--screenshot"); }},
+    Option{"--no-sound-card", "", [](Options& o, std::string_view) -> std::string {
+               o.soundCard = false;
                return {};
            }},
+    Option{"--record-audio", "FILE.wav",
+           [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
     Option{"--vsync", "", [](Options& o, std::string_view) -> std::string {
                o.vsync = true;
                return {};
@@ -88,8 +96,8 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
 
 std::string Usage() {
     return "usage: dorvane [--window | --terminal | --headless] [--key-after-frames N]\n"
-           "               [--screenshot FILE.png] [--vsync] [--record-video FILE]\n"
-           "               [--drive DIR]\n"
+           "               [--screenshot FILE.png] [--no-sound-card] [--record-audio FILE.wav]\n"
+           "               [--vsync] [--record-video FILE] [--drive DIR]\n"
            "  --window             an SDL2 window (the default where a display exists);\n"
            "                       Alt+Enter or F11 toggles full screen, F12 or\n"
            "                       PrintScreen writes dorvane-NNNN.png here\n"
@@ -97,6 +105,8 @@ std::string Usage() {
            "  --headless           no output, virtual time, as fast as the CPU allows\n"
            "  --key-after-frames N a key press after frame N\n"
            "  --screenshot FILE    the last frame shown in mode 13h, as a PNG\n"
+           "  --no-sound-card      a machine without a Sound Blaster: no music\n"
+           "  --record-audio FILE  the music into a WAV file instead of the speakers\n"
            "  --vsync              in the window, frames at the display's refresh rate\n"
            "                       instead of the VGA's 70.086 Hz: smooth text on a\n"
            "                       60 Hz display, which shows every 7th frame twice\n"

@@ -18,6 +18,8 @@ struct Options {
     bool vsync = false;                      // the retrace at the display's rate
     std::string recordVideo;                 // GIF or WebP of the frames shown, if not empty
     std::string drive;                       // the DOS's current directory, if not empty
+    bool soundCard = true;                   // a Sound Blaster at 220h
+    std::string recordAudio;                 // WAV of the music, if not empty
     bool help = false;
 };
 

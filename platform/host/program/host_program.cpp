@@ -2,19 +2,24 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "core/intro.h"
 #include "platform/host/ctrl_c.h"
 #include "platform/host/drive.h"
 #include "platform/host/machine.h"
+#include "platform/host/program/clocked_audio.h"
 #include "platform/host/program/command_line.h"
 #include "platform/host/program/front_end.h"
 #include "platform/host/program/screenshot.h"
+#include "platform/host/program/sdl_audio.h"
 #include "platform/host/program/terminal.h"
 #include "platform/host/program/video_recorder.h"
+#include "platform/host/program/wav_file.h"
 #include "platform/host/program/window.h"
 #include "platform/host/runtime.h"
 
@@ -39,6 +44,28 @@ void PressKeyAfter(Machine& machine, uint64_t frames) {
     };
 }
 
+// The audio path, apart from the front end: a WAV file when asked for, SDL2
+// audio for the window and the terminal, nothing headless. The file and
+// headless runs render in step with the machine's clock.
+std::unique_ptr<AudioOutput> AudioFor(const Options& options, Machine& machine, WavFile* recording) {
+    if (recording)
+        return std::make_unique<ClockedAudio>(*machine.clock,
+                                              [recording](const int16_t* samples, size_t frames, uint16_t rate) {
+                                                  recording->Append(samples, frames, rate);
+                                              });
+    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(*machine.clock, nullptr);
+    return std::make_unique<SdlAudio>();
+}
+
+// Stops the music before the audio path goes, whichever way the run ends.
+struct MusicStoppedFirst {
+    Machine& machine;
+    ~MusicStoppedFirst() {
+        machine.player.Stop();
+        machine.player.output = nullptr;
+    }
+};
+
 bool SaveScreenshot(const Vga& vga, const std::string& path) {
     const char* problem = !vga.hasShownFrame                  ? "no frame was shown in mode 13h for"
                           : !WriteScreenshot(vga.shown, path) ? "cannot write"
@@ -57,7 +84,7 @@ void Record(Machine& machine, VideoRecorder& recorder) {
 
 int RunMachine(const Options& options) {
     const FrontEndChoice choice = Resolve(options.frontEnd);
-    Machine machine(ClockFor(choice));
+    Machine machine(ClockFor(choice), options.soundCard ? SoundCard::Present : SoundCard::Absent);
     std::unique_ptr<FrontEnd> frontEnd;
     try {
         if (choice == FrontEndChoice::Window) {
@@ -73,6 +100,10 @@ int RunMachine(const Options& options) {
     }
     machine.files.directory = options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
                                                     : std::filesystem::path(options.drive);
+    std::optional<WavFile> recording;
+    if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
+    std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
+    machine.player.output = audio.get();
     if (frontEnd) Connect(machine, *frontEnd);
     std::unique_ptr<VideoRecorder> recorder;
     if (!options.recordVideo.empty()) {
@@ -83,20 +114,31 @@ int RunMachine(const Options& options) {
     Attach(machine);
     InstallCtrlCHandler();
     int code = 0;
-    try {
-        RunIntro();
-    } catch (const ProgramExit& exit) {
-        code = exit.code;
+    {
+        const MusicStoppedFirst stopper{machine};
+        try {
+            RunIntro();
+        } catch (const ProgramExit& exit) {
+            code = exit.code;
+        }
     }
+    const auto* speakers = dynamic_cast<const SdlAudio*>(audio.get());
+    const std::string silence = speakers ? speakers->Problem() : "";
+    audio.reset();
     frontEnd.reset();  // the terminal is ours again before the program's output
     std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
     std::fflush(stdout);
-    bool saved = options.screenshot.empty() || SaveScreenshot(machine.vga, options.screenshot);
+    if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
+    if (recording && !recording->Finish()) {
+        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
+    }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
         std::fprintf(stderr, "dorvane: cannot write the video %s\n", options.recordVideo.c_str());
-        saved = false;
+        if (code == 0) code = OutputFileExitCode;
     }
-    if (!saved) return code != 0 ? code : ScreenshotExitCode;
+    if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
+        return code != 0 ? code : OutputFileExitCode;
     return code;
 }
 }  // namespace
@@ -112,8 +154,8 @@ int RunHostProgram(std::span<const char* const> arguments) {
         return 0;
     }
     const Options& options = parsed.options;
-    const std::pair<const std::string&, const char*> outputs[] = {{options.screenshot, "screenshot"},
-                                                                  {options.recordVideo, "video"}};
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
     for (const auto& [path, what] : outputs) {
         if (!path.empty() && !CanWrite(path)) {
             std::fprintf(stderr, "dorvane: cannot write the %s %s\n", what, path.c_str());

@@ -1,0 +1,39 @@
+// Our MOD engine as a flat real-mode image, for the host to run on an
+// emulated PC: the host fills the Probe* variables, places the module's
+// parts at ProbeModuleSegment and calls ProbeStart, then ProbeRender.
+#include "player/player.h"
+
+namespace {
+
+player::Song song;
+player::Player engine;
+
+}  // namespace
+
+extern "C" {
+
+constexpr uint16_t ProbeOutputBytes = 4096;
+
+uint8_t ProbeHeader[mod::HeaderBytes];
+uint32_t ProbeFileBytes;
+uint16_t ProbeModuleSegment;
+uint16_t ProbeMixRate;
+uint8_t ProbeOutput[ProbeOutputBytes];
+
+uint16_t ProbeStart();
+void ProbeRender(uint16_t count);
+
+// The image starts here; the host calls the two functions instead. Naming
+// them keeps them from the linker's garbage collection.
+[[gnu::section(".text.start")]] void _start() { asm volatile("" : : "r"(ProbeStart), "r"(ProbeRender)); }
+
+// 1 when the engine takes the module.
+uint16_t ProbeStart() {
+    if (!player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song)) return 0;
+    player::StartPlayer(engine, song, ProbeModuleSegment, ProbeMixRate, true);
+    return 1;
+}
+
+void ProbeRender(uint16_t count) { player::RenderSamples(engine, ProbeOutput, count); }
+
+}

@@ -1,0 +1,35 @@
+// The audio path's CPU: one second of tolvu.mod rendered by libxmp at the
+// intro's 12000 Hz, stereo, in blocks of one frame's worth.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/host/machine.h"
+#include "platform/player.h"
+
+namespace {
+
+void RenderASecondOfMusic(benchmark::State& state) {
+    constexpr uint16_t Rate = 12000;
+    constexpr size_t FrameBlock = 171;  // 12000 / 70.086
+    host::Machine machine;
+    machine.files.directory = INTRO_FOLDER;
+    host::Attach(machine);
+    uint16_t status = 0xFFFF;
+    PlayerStart(status, 7, Rate, 0, 4, MakeText("tolvu.mod"));
+    if (status != 0) {
+        state.SkipWithError("tolvu.mod did not start");
+        return;
+    }
+    std::vector<int16_t> block(FrameBlock * 2);
+    for (auto _ : state) {
+        for (size_t frames = 0; frames < Rate; frames += FrameBlock)
+            machine.player.Render(block.data(), std::min(FrameBlock, Rate - frames));
+        benchmark::DoNotOptimize(block.data());
+    }
+    PlayerStop();
+}
+BENCHMARK(RenderASecondOfMusic)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

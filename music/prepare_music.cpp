@@ -1,0 +1,26 @@
+#include "music/prepare_music.h"
+
+#include "music/music_settings.h"
+#include "music/probe_sound_blaster.h"
+#include "platform/player.h"
+
+MusicSettingsRecord MusicSettings;
+
+namespace {
+constexpr uint16_t IntroMixRate = 12000;
+constexpr uint16_t EveryEffect = 0;
+constexpr uint16_t EndlessLoop = 4;
+constexpr ScrollText IntroModule = MakeText("tolvu.mod");
+constexpr uint16_t FullVolume = 255;
+}  // namespace
+
+void PrepareMusic() {
+    MusicSettings.SoundDevice = ProbeSoundBlaster() ? SoundBlaster : NoSound;
+    if (MusicSettings.SoundDevice != SoundBlaster) return;
+    PlayerInit();
+    MusicSettings.MixRate = IntroMixRate;
+    MusicSettings.PlayerOption = EveryEffect;
+    MusicSettings.ModuleName = IntroModule;
+    MusicSettings.RepeatMode = EndlessLoop;
+    PlayerSetVolumes(FullVolume, FullVolume, FullVolume, FullVolume);
+}

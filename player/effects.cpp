@@ -1,0 +1,299 @@
+#include "player/effects.h"
+
+#include "player/periods.h"
+
+namespace player {
+namespace {
+
+using Handler = void (*)(Player&, Channel&);
+
+constexpr uint8_t High(uint8_t value) { return value >> 4; }
+constexpr uint8_t Low(uint8_t value) { return value & 0x0F; }
+
+// Tremolo and vibrato: sine, ramp down, square (3, ProTracker's "random",
+// is a square too).
+constexpr uint8_t RampDown = 1;
+constexpr uint8_t Square = 2;
+constexpr uint8_t NoRetrigger = 4;  // waveform bit: keep the position on a new note
+constexpr uint8_t WaveformBits = 3;
+constexpr uint8_t WaveAmplitude = 255;
+constexpr uint8_t WaveSpeedMask = 0x3C;
+constexpr uint8_t SampleOffsetShift = 7;  // 9xx: xx * 256 bytes, in words
+constexpr uint16_t OffsetPastEndWords = 1;
+constexpr uint8_t ArpeggioPhases = 3;
+constexpr uint8_t DecimalBase = 10;
+
+void KeepPeriod(Player&, Channel& channel) { channel.outputPeriod = channel.period; }
+void Nothing(Player&, Channel&) {}
+
+uint8_t ClampVolume(int16_t volume) {
+    if (volume < 0) return 0;
+    return volume > mod::MaxVolume ? mod::MaxVolume : static_cast<uint8_t>(volume);
+}
+
+void SetVolumeTo(Channel& channel, int16_t volume) { channel.volume = channel.outputVolume = ClampVolume(volume); }
+
+void SlideVolume(Channel& channel, uint8_t parameter) {
+    if (High(parameter)) SetVolumeTo(channel, channel.volume + High(parameter));
+    else SetVolumeTo(channel, channel.volume - Low(parameter));
+}
+
+// Slides move nothing before a channel's first note.
+void SlidePeriodUp(Channel& channel, uint8_t amount) {
+    if (!channel.period) return;
+    const int16_t period = static_cast<int16_t>(channel.period - amount);
+    channel.period = channel.outputPeriod = period < mod::MinPeriod ? mod::MinPeriod : static_cast<uint16_t>(period);
+}
+
+void SlidePeriodDown(Channel& channel, uint8_t amount) {
+    if (!channel.period) return;
+    const int16_t period = static_cast<int16_t>(channel.period + amount);
+    channel.period = channel.outputPeriod = period > mod::MaxPeriod ? mod::MaxPeriod : static_cast<uint16_t>(period);
+}
+
+// 4xy and 7xy keep the speed x and the depth y of an earlier one where zero.
+void MergeWave(uint8_t& wave, uint8_t parameter) {
+    if (Low(parameter)) wave = static_cast<uint8_t>((wave & 0xF0) | Low(parameter));
+    if (High(parameter)) wave = static_cast<uint8_t>((wave & 0x0F) | (parameter & 0xF0));
+}
+
+// ProTracker's ramp takes its sign from the vibrato position, for tremolo too.
+uint8_t Wave(uint8_t waveform, uint8_t position, uint8_t rampSign) {
+    const uint8_t step = (position >> 2) & (mod::SineSteps - 1);
+    switch (waveform & WaveformBits) {
+    case 0: return mod::VibratoSine[step];
+    case RampDown: return static_cast<int8_t>(rampSign) < 0 ? WaveAmplitude - (step << 3) : step << 3;
+    default: return WaveAmplitude;
+    }
+}
+
+int16_t WaveOffset(uint8_t wave, uint8_t position, uint8_t rampSign, uint8_t waveform, uint8_t shift) {
+    const int16_t offset = static_cast<int16_t>(Wave(waveform, position, rampSign) * Low(wave) >> shift);
+    return static_cast<int8_t>(position) < 0 ? -offset : offset;
+}
+
+void Advance(uint8_t& position, uint8_t wave) { position = static_cast<uint8_t>(position + ((wave >> 2) & WaveSpeedMask)); }
+
+// Row effects.
+
+void SampleOffsetEffect(Player&, Channel& channel) {
+    if (channel.parameter) channel.sampleOffset = channel.parameter;
+    const uint16_t offset = static_cast<uint16_t>(channel.sampleOffset << SampleOffsetShift);
+    if (offset >= channel.length) {
+        channel.length = OffsetPastEndWords;
+    } else {
+        channel.length -= offset;
+        channel.start += offset;
+    }
+}
+
+void PositionJumpEffect(Player& player, Channel& channel) {
+    player.songPosition = static_cast<uint8_t>(channel.parameter - 1);
+    player.breakRow = 0;
+    player.nextPositionDue = true;
+}
+
+void PatternBreakEffect(Player& player, Channel& channel) {
+    const uint8_t row = static_cast<uint8_t>(High(channel.parameter) * DecimalBase + Low(channel.parameter));
+    player.breakRow = row < mod::Rows ? row : 0;
+    player.nextPositionDue = true;
+}
+
+void SetVolumeEffect(Player&, Channel& channel) { SetVolumeTo(channel, channel.parameter); }
+
+// F00 would stop ProTracker; our songs play on.
+void SetSpeedEffect(Player& player, Channel& channel) {
+    if (channel.parameter >= mod::FirstTempo) player.tempo = channel.parameter;
+    else if (channel.parameter) player.speed = channel.parameter;
+}
+
+// E effects: most act on the row's first tick only (tick 0, which a
+// delayed row's repeats have too).
+
+void FinePortaUpEffect(Player& player, Channel& channel) {
+    if (!player.tick) SlidePeriodUp(channel, Low(channel.parameter));
+}
+
+void FinePortaDownEffect(Player& player, Channel& channel) {
+    if (!player.tick) SlidePeriodDown(channel, Low(channel.parameter));
+}
+
+void GlissandoEffect(Player&, Channel& channel) { channel.glissando = Low(channel.parameter); }
+
+void VibratoWaveformEffect(Player&, Channel& channel) {
+    channel.waveforms = static_cast<uint8_t>((channel.waveforms & 0xF0) | Low(channel.parameter));
+}
+
+void TremoloWaveformEffect(Player&, Channel& channel) {
+    channel.waveforms = static_cast<uint8_t>((channel.waveforms & 0x0F) | Low(channel.parameter) << 4);
+}
+
+void FinetuneEffect(Player&, Channel& channel) { channel.finetune = Low(channel.parameter); }
+
+// Each channel keeps its own loop row and count.
+void PatternLoopEffect(Player& player, Channel& channel) {
+    if (player.tick) return;
+    const uint8_t times = Low(channel.parameter);
+    if (!times) {
+        channel.loopRow = player.nextRow;
+        return;
+    }
+    if (channel.loopCount) {
+        if (--channel.loopCount == 0) return;
+    } else {
+        channel.loopCount = times;
+    }
+    player.breakRow = channel.loopRow;
+    player.breakToRow = true;
+}
+
+void RetriggerEffect(Player& player, Channel& channel) {
+    const uint8_t interval = Low(channel.parameter);
+    if (!interval || (!player.tick && channel.note) || player.tick % interval) return;
+    Retrigger(channel);
+}
+
+void FineVolumeUpEffect(Player& player, Channel& channel) {
+    if (!player.tick) SetVolumeTo(channel, channel.volume + Low(channel.parameter));
+}
+
+void FineVolumeDownEffect(Player& player, Channel& channel) {
+    if (!player.tick) SetVolumeTo(channel, channel.volume - Low(channel.parameter));
+}
+
+void NoteCutEffect(Player& player, Channel& channel) {
+    if (Low(channel.parameter) == player.tick) SetVolumeTo(channel, 0);
+}
+
+void NoteDelayEffect(Player& player, Channel& channel) {
+    if (Low(channel.parameter) == player.tick && channel.note) Retrigger(channel);
+}
+
+void PatternDelayEffect(Player& player, Channel& channel) {
+    if (!player.tick && !player.delayedRows) player.patternDelay = Low(channel.parameter) + 1;
+}
+
+// E0x (the Amiga's filter), E8x and EFx (invert loop) do nothing here.
+constexpr Handler ExtendedEffects[] = {
+    Nothing,           FinePortaUpEffect,  FinePortaDownEffect,  GlissandoEffect,
+    VibratoWaveformEffect, FinetuneEffect, PatternLoopEffect,    TremoloWaveformEffect,
+    Nothing,           RetriggerEffect,    FineVolumeUpEffect,   FineVolumeDownEffect,
+    NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   Nothing,
+};
+
+void ExtendedEffect(Player& player, Channel& channel) { ExtendedEffects[High(channel.parameter)](player, channel); }
+
+constexpr Handler RowEffects[] = {
+    KeepPeriod, KeepPeriod,         KeepPeriod, KeepPeriod,         KeepPeriod,      KeepPeriod,
+    KeepPeriod, KeepPeriod,         KeepPeriod, SampleOffsetEffect, KeepPeriod,      PositionJumpEffect,
+    SetVolumeEffect, PatternBreakEffect, ExtendedEffect, SetSpeedEffect,
+};
+
+// Tick effects.
+
+void ArpeggioEffect(Player& player, Channel& channel) {
+    const uint8_t phase = player.tick % ArpeggioPhases;
+    if (!channel.parameter || !phase) {
+        KeepPeriod(player, channel);
+        return;
+    }
+    const uint8_t semitones = phase == 1 ? High(channel.parameter) : Low(channel.parameter);
+    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint8_t note = NoteAtOrAbove(row, channel.period);
+    if (note == mod::NoteCount) return;
+    const uint8_t shifted = static_cast<uint8_t>(note + semitones);  // ProTracker reads past its row here
+    channel.outputPeriod = row[shifted < mod::NoteCount ? shifted : mod::NoteCount - 1];
+}
+
+void PortaUpEffect(Player&, Channel& channel) { SlidePeriodUp(channel, channel.parameter); }
+void PortaDownEffect(Player&, Channel& channel) { SlidePeriodDown(channel, channel.parameter); }
+
+void SlideToWantedPeriod(const Player& player, Channel& channel) {
+    if (!channel.wantedPeriod) return;
+    int16_t period = static_cast<int16_t>(channel.period);
+    if (channel.portaUp) {
+        period -= channel.portaSpeed;
+        if (period <= channel.wantedPeriod) period = channel.wantedPeriod;
+    } else {
+        period += channel.portaSpeed;
+        if (period >= channel.wantedPeriod) period = channel.wantedPeriod;
+    }
+    channel.period = static_cast<uint16_t>(period);
+    if (channel.period == channel.wantedPeriod) channel.wantedPeriod = 0;
+    const uint16_t* row = PeriodRow(player, channel.finetune);
+    channel.outputPeriod = channel.glissando ? row[NearestNote(row, channel.period)] : channel.period;
+}
+
+void TonePortaEffect(Player& player, Channel& channel) {
+    if (channel.parameter) {
+        channel.portaSpeed = channel.parameter;
+        channel.parameter = 0;
+    }
+    SlideToWantedPeriod(player, channel);
+}
+
+void ShakePeriod(Channel& channel) {
+    channel.outputPeriod = static_cast<uint16_t>(
+        channel.period + WaveOffset(channel.vibrato, channel.vibratoPosition, channel.vibratoPosition, channel.waveforms, 7));
+    Advance(channel.vibratoPosition, channel.vibrato);
+}
+
+void VibratoEffect(Player&, Channel& channel) {
+    if (channel.parameter) MergeWave(channel.vibrato, channel.parameter);
+    ShakePeriod(channel);
+}
+
+void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
+    SlideToWantedPeriod(player, channel);
+    SlideVolume(channel, channel.parameter);
+}
+
+void VibratoVolumeSlideEffect(Player&, Channel& channel) {
+    ShakePeriod(channel);
+    SlideVolume(channel, channel.parameter);
+}
+
+void TremoloEffect(Player& player, Channel& channel) {
+    KeepPeriod(player, channel);
+    if (channel.parameter) MergeWave(channel.tremolo, channel.parameter);
+    channel.outputVolume = ClampVolume(static_cast<int16_t>(
+        channel.volume + WaveOffset(channel.tremolo, channel.tremoloPosition, channel.vibratoPosition, channel.waveforms >> 4, 6)));
+    Advance(channel.tremoloPosition, channel.tremolo);
+}
+
+void VolumeSlideEffect(Player& player, Channel& channel) {
+    KeepPeriod(player, channel);
+    SlideVolume(channel, channel.parameter);
+}
+
+constexpr Handler TickEffects[] = {
+    ArpeggioEffect, PortaUpEffect,  PortaDownEffect,   TonePortaEffect,
+    VibratoEffect,  TonePortaVolumeSlideEffect, VibratoVolumeSlideEffect, TremoloEffect,
+    KeepPeriod,     KeepPeriod,     VolumeSlideEffect, KeepPeriod,
+    KeepPeriod,     KeepPeriod,     ExtendedEffect,    KeepPeriod,
+};
+
+}  // namespace
+
+void RunRowEffect(Player& player, Channel& channel) { RowEffects[channel.effect](player, channel); }
+void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effect](player, channel); }
+
+// ProTracker looks the note up in the channel's own row; a negative
+// finetune's row starts a note lower, so it steps back one.
+void AimTonePorta(const Player& player, Channel& channel) {
+    const uint16_t* row = PeriodRow(player, channel.finetune);
+    uint8_t note = NearestNote(row, channel.note);
+    if ((channel.finetune & 8) && note) --note;
+    channel.wantedPeriod = row[note];
+    channel.portaUp = channel.wantedPeriod < channel.period;
+    if (channel.wantedPeriod == channel.period) channel.wantedPeriod = 0;
+}
+
+void Retrigger(Channel& channel) {
+    channel.trigger = true;
+    channel.triggerStart = channel.start;
+    channel.triggerLength = channel.length;
+    channel.outputPeriod = channel.period;
+}
+
+}  // namespace player

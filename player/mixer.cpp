@@ -1,0 +1,125 @@
+// Voices and the block mixer: 8-bit signed sample data times the volume,
+// four channels summed with headroom for 8-bit unsigned output.
+#include "player/player.h"
+#include "player/voices.h"
+
+namespace player {
+namespace {
+
+constexpr uint8_t FractionBits = 16;
+constexpr uint32_t FractionMask = (uint32_t{1} << FractionBits) - 1;
+constexpr uint32_t WindowBytes = 0x7FFF;    // of a sample mixed through one window
+constexpr uint32_t ParagraphMask = ParagraphBytes - 1;
+constexpr uint16_t MinStepPeriod = 56;      // keeps the step's arithmetic in 32 bits
+constexpr uint16_t MaxStepPeriod = 0xFFF;
+constexpr uint8_t TicksPerBeatTimesTwo = 5; // a tick lasts 5 / (2 * tempo) seconds
+constexpr uint8_t OutputShift = 8;
+constexpr uint8_t Silence = 128;
+
+// Bytes a sample of output at `period`, 16.16; in two steps so that no
+// product leaves 32 bits.
+uint32_t Step(uint16_t period, uint16_t mixRate) {
+    if (period < MinStepPeriod) period = MinStepPeriod;
+    if (period > MaxStepPeriod) period = MaxStepPeriod;
+    const uint32_t bytesPerSecond = (mod::PaulaClock << 8) / period;  // 24.8
+    return (bytesPerSecond << 8) / mixRate;
+}
+
+void StartVoice(Voice& voice, const Sample& sample, const Channel& channel) {
+    voice.paragraph = sample.paragraph;
+    uint32_t end = uint32_t{channel.triggerStart} + channel.triggerLength;
+    if (end > sample.words) end = sample.words;
+    voice.position = uint32_t{channel.triggerStart} * 2;
+    voice.fraction = 0;
+    voice.end = end * 2;
+    voice.playing = voice.position < voice.end;
+}
+
+void UpdateVoice(Player& player, uint8_t index) {
+    const Channel& channel = player.channels[index];
+    Voice& voice = player.voices[index];
+    if (channel.instrument) {
+        const Sample& sample = player.song->samples[channel.instrument - 1];
+        if (channel.trigger) StartVoice(voice, sample, channel);
+        voice.loopParagraph = sample.paragraph;
+        voice.loopStart = uint32_t{channel.loopStart} * 2;
+        voice.loopEnd = channel.loopLength ? (uint32_t{channel.loopStart} + channel.loopLength) * 2 : 0;
+    }
+    if (channel.outputPeriod != voice.stepPeriod) {
+        voice.step = Step(channel.outputPeriod, player.mixRate);
+        voice.stepPeriod = channel.outputPeriod;
+    }
+    voice.volume = static_cast<uint8_t>(channel.outputVolume * player.channelVolumes[index] >> 8);
+}
+
+// The pass has reached its end: on into the loop, or silence.
+void EndPass(Voice& voice) {
+    if (!voice.loopEnd) {
+        voice.playing = false;
+        return;
+    }
+    const uint32_t beyond = voice.position - voice.end;
+    voice.paragraph = voice.loopParagraph;
+    voice.position = voice.loopStart + beyond % (voice.loopEnd - voice.loopStart);
+    voice.end = voice.loopEnd;
+}
+
+// Each span stops at the end of the pass, so the mixing loop checks nothing.
+void MixVoice(Voice& voice, ModuleMemory memory, int16_t* mix, uint16_t count) {
+    while (count && voice.playing) {
+        const uint32_t windowStart = voice.position & ~ParagraphMask;
+        uint32_t left = voice.end - voice.position;
+        if (left > WindowBytes) left = WindowBytes;
+        const uint32_t reach = ((left << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
+        const uint16_t span = reach < count ? static_cast<uint16_t>(reach) : count;
+        const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
+        const uint32_t at = voice.volume ? MixSpan(mix, span, memory, voice.paragraph + voice.position / ParagraphBytes,
+                                                   start, voice.step, voice.volume)
+                                         : start + voice.step * span;
+        voice.position = windowStart + (at >> FractionBits);
+        voice.fraction = at & FractionMask;
+        mix += span;
+        count -= span;
+        if (voice.position >= voice.end) EndPass(voice);
+    }
+}
+
+// The mix buffer is left cleared for the next block.
+void MixBlock(Player& player, uint8_t* samples, uint16_t count) {
+    for (Voice& voice : player.voices) MixVoice(voice, player.memory, player.mix, count);
+    for (uint16_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<uint8_t>((player.mix[i] >> OutputShift) + Silence);
+        player.mix[i] = 0;
+    }
+}
+
+}  // namespace
+
+void TimeTick(Player& player) {
+    const uint32_t total = uint32_t{player.mixRate} * TicksPerBeatTimesTwo + player.tickRemainder;
+    const uint16_t divisor = static_cast<uint16_t>(2 * player.tempo);
+    player.tickRemainder = static_cast<uint16_t>(total % divisor);
+    player.samplesLeft = static_cast<uint16_t>(total / divisor);
+}
+
+void UpdateVoices(Player& player) {
+    for (uint8_t i = 0; i < mod::Channels; ++i) UpdateVoice(player, i);
+}
+
+void SilenceVoices(Player& player) {
+    for (Voice& voice : player.voices) voice.playing = false;
+}
+
+void RenderSamples(Player& player, uint8_t* samples, uint16_t count) {
+    while (count) {
+        if (!player.samplesLeft) PlayTick(player);
+        uint16_t block = count < player.samplesLeft ? count : player.samplesLeft;
+        if (block > MixChunk) block = MixChunk;
+        MixBlock(player, samples, block);
+        samples += block;
+        count -= block;
+        player.samplesLeft -= block;
+    }
+}
+
+}  // namespace player

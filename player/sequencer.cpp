@@ -1,0 +1,141 @@
+// Rows and ticks, in the order ProTracker's replay routine runs them.
+#include "player/effects.h"
+#include "player/periods.h"
+#include "player/player.h"
+#include "player/voices.h"
+
+namespace player {
+namespace {
+
+constexpr uint8_t SongPositionMask = 0x7F;
+
+bool Is(const Channel& channel, mod::ExtendedEffect effect) {
+    return channel.effect == mod::Extended && channel.parameter >> 4 == effect;
+}
+
+void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
+    const Sample& sample = song.samples[instrument - 1];
+    channel.instrument = instrument;
+    channel.start = 0;
+    channel.length = sample.loopLength ? static_cast<uint16_t>(sample.loopStart + sample.loopLength) : sample.words;
+    channel.loopStart = sample.loopStart;
+    channel.loopLength = sample.loopLength;
+    channel.finetune = sample.finetune;
+    channel.volume = channel.outputVolume = sample.volume;
+}
+
+// The note's period at the channel's finetune; the sample starts unless
+// the note is delayed.
+void PlayNote(Player& player, Channel& channel) {
+    channel.period = PeriodRow(player, channel.finetune)[NearestNote(player.periods[0], channel.note)];
+    if (!Is(channel, mod::NoteDelay)) {
+        constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
+        if (!(channel.waveforms & KeepVibrato)) channel.vibratoPosition = 0;
+        if (!(channel.waveforms & KeepTremolo)) channel.tremoloPosition = 0;
+        Retrigger(channel);
+    }
+    RunRowEffect(player, channel);
+}
+
+void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
+    channel.note = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
+    channel.effect = cell[2] & 0x0F;
+    channel.parameter = cell[3];
+    // Instrument numbers past 31 (the spare high bits of the period) mean none.
+    const uint8_t instrument = static_cast<uint8_t>((cell[0] & 0xF0) | cell[2] >> 4);
+    if (instrument && instrument <= mod::InstrumentCount) TakeInstrument(*player.song, channel, instrument);
+
+    if (!channel.note) {
+        RunRowEffect(player, channel);
+    } else if (Is(channel, mod::SetFinetune)) {
+        channel.finetune = channel.parameter & 0x0F;
+        PlayNote(player, channel);
+    } else if (channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide) {
+        AimTonePorta(player, channel);
+        RunRowEffect(player, channel);
+    } else {
+        // ProTracker applies a sample offset twice: before the note starts
+        // and after, where the second one counts for the next note.
+        if (channel.effect == mod::SampleOffset) RunRowEffect(player, channel);
+        PlayNote(player, channel);
+    }
+}
+
+void ReadRow(Player& player) {
+    player.position = player.songPosition;
+    player.row = player.nextRow;
+    uint8_t cells[RowBytes];
+    CopyRow(player.memory, uint32_t{player.song->order[player.songPosition]} * PatternParagraphs + player.nextRow, cells);
+    for (uint8_t i = 0; i < mod::Channels; ++i) ReadCell(player, player.channels[i], cells + i * mod::CellBytes);
+}
+
+void NextPosition(Player& player) {
+    player.nextRow = player.breakRow;
+    player.breakRow = 0;
+    player.nextPositionDue = false;
+    player.songPosition = (player.songPosition + 1) & SongPositionMask;
+    if (player.songPosition >= player.song->length) {
+        player.songPosition = 0;
+        if (!player.repeat) player.ended = true;
+    }
+}
+
+// After the row's first tick: which row comes next.
+void FinishRow(Player& player) {
+    ++player.nextRow;
+    if (player.patternDelay) {
+        player.delayedRows = player.patternDelay;
+        player.patternDelay = 0;
+    }
+    if (player.delayedRows && --player.delayedRows) --player.nextRow;
+    if (player.breakToRow) {
+        player.breakToRow = false;
+        player.nextRow = player.breakRow;
+        player.breakRow = 0;
+    }
+    if (player.nextRow >= mod::Rows) NextPosition(player);
+}
+
+void RunTickEffects(Player& player) {
+    for (Channel& channel : player.channels) RunTickEffect(player, channel);
+}
+
+}  // namespace
+
+void PlayTick(Player& player) {
+    for (Channel& channel : player.channels) channel.trigger = false;
+    if (player.tick == 0) {
+        if (player.ended && !player.delayedRows) {
+            SilenceVoices(player);
+            TimeTick(player);
+            return;
+        }
+        if (player.delayedRows) RunTickEffects(player);
+        else ReadRow(player);
+        FinishRow(player);
+    } else {
+        RunTickEffects(player);
+    }
+    if (player.nextPositionDue) NextPosition(player);
+    UpdateVoices(player);
+    TimeTick(player);
+    if (++player.tick >= player.speed) player.tick = 0;
+}
+
+void StartPlayer(Player& player, const Song& song, ModuleMemory memory, uint16_t mixRate, bool repeat) {
+    __builtin_memset(&player, 0, sizeof player);
+    player.song = &song;
+    player.memory = memory;
+    player.mixRate = mixRate < MinMixRate ? MinMixRate : mixRate;
+    player.repeat = repeat;
+    player.speed = mod::StartSpeed;
+    player.tempo = mod::StartTempo;
+    for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
+    mod::UnpackPeriods(player.periods);
+}
+
+void SetChannelVolume(Player& player, uint8_t channel, uint8_t volume) {
+    if (channel < mod::Channels) player.channelVolumes[channel] = volume;
+}
+
+}  // namespace player

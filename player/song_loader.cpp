@@ -1,0 +1,80 @@
+#include "player/module_memory.h"
+#include "player/song.h"
+
+namespace player {
+namespace {
+
+uint32_t BigEndianWord(const uint8_t* at) { return uint32_t{at[0]} << 8 | at[1]; }
+
+bool KnownSignature(const uint8_t* header) {
+    for (const char* signature : mod::Signatures) {
+        uint8_t same = 0;
+        while (same < mod::SignatureBytes && header[mod::SignatureAt + same] == uint8_t(signature[same])) ++same;
+        if (same == mod::SignatureBytes) return true;
+    }
+    return false;
+}
+
+uint32_t Paragraphs(uint16_t words) { return (uint32_t{words} * 2 + ParagraphBytes - 1) / ParagraphBytes; }
+
+// One instrument's sample, cut to the `available` bytes the file still holds.
+void ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
+    uint16_t words = static_cast<uint16_t>(BigEndianWord(entry + mod::LengthAt));
+    if (words > available / 2) words = static_cast<uint16_t>(available / 2);
+    uint16_t loopStart = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopStartAt));
+    uint16_t loopLength = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopLengthAt));
+    if (loopStart >= words) loopLength = 0;
+    else if (loopLength > words - loopStart) loopLength = words - loopStart;
+    if (loopLength <= mod::NoLoopWords) loopStart = loopLength = 0;
+
+    const uint8_t volume = entry[mod::VolumeAt];
+    sample.fileOffset = fileOffset;
+    sample.words = words;
+    sample.loopStart = loopStart;
+    sample.loopLength = loopLength;
+    sample.volume = volume > mod::MaxVolume ? mod::MaxVolume : volume;
+    sample.finetune = entry[mod::FinetuneAt] & (mod::FinetuneCount - 1);
+}
+
+}  // namespace
+
+bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
+    if (fileBytes < mod::HeaderBytes || !KnownSignature(header)) return false;
+    song.length = header[mod::SongLengthAt];
+    if (song.length == 0 || song.length > mod::OrderCount) return false;
+
+    uint8_t highest = 0;
+    for (uint16_t i = 0; i < mod::OrderCount; ++i) {
+        const uint8_t pattern = header[mod::OrderAt + i];
+        if (pattern >= MaxPatterns) return false;
+        if (pattern > highest) highest = pattern;
+        song.order[i] = pattern;
+    }
+    song.patterns = highest + 1;
+    uint32_t fileOffset = mod::HeaderBytes + PatternBytes(song);
+    if (fileOffset > fileBytes) return false;
+
+    uint32_t paragraph = uint32_t{song.patterns} * PatternParagraphs;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
+        Sample& sample = song.samples[i];
+        const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
+        ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
+        sample.paragraph = static_cast<uint16_t>(paragraph);
+        paragraph += Paragraphs(sample.words);
+        fileOffset += BigEndianWord(entry + mod::LengthAt) * 2;
+        if (fileOffset > fileBytes) fileOffset = fileBytes;
+    }
+    song.paragraphs = paragraph;
+    return paragraph <= MaxParagraphs;
+}
+
+void PlaceModule(const uint8_t* file, const Song& song, uint8_t* memory) {
+    const uint32_t patternBytes = PatternBytes(song);
+    for (uint32_t i = 0; i < patternBytes; ++i) memory[i] = file[mod::HeaderBytes + i];
+    for (const Sample& sample : song.samples) {
+        uint8_t* to = memory + uint32_t{sample.paragraph} * ParagraphBytes;
+        for (uint32_t i = 0; i < uint32_t{sample.words} * 2; ++i) to[i] = file[sample.fileOffset + i];
+    }
+}
+
+}  // namespace player

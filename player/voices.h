@@ -1,0 +1,15 @@
+// The mixer's side of a tick: each channel's voice follows what the
+// sequencer asked of it.
+#pragma once
+
+#include "player/player.h"
+
+namespace player {
+
+// Starts or restarts samples, takes each channel's loop, period and volume.
+void UpdateVoices(Player& player);
+void SilenceVoices(Player& player);
+// How many samples the tick just played lasts at the current tempo.
+void TimeTick(Player& player);
+
+}  // namespace player

@@ -1,0 +1,363 @@
+#include "fixture_modules.h"
+
+#include <cmath>
+
+namespace player_test {
+namespace {
+
+using mod::Cell;
+using mod::Module;
+
+constexpr uint8_t Ext(uint8_t command, uint8_t value) { return static_cast<uint8_t>(command << 4 | value); }
+
+mod::Instrument Looped(const char* name, std::vector<int8_t> data, int8_t finetune, uint8_t volume) {
+    const auto bytes = static_cast<uint32_t>(data.size());
+    return {name, std::move(data), finetune, volume, 0, bytes};
+}
+
+std::vector<int8_t> Square(size_t bytes) {
+    std::vector<int8_t> data(bytes);
+    for (size_t i = 0; i < bytes; ++i) data[i] = i < bytes / 2 ? 100 : -100;
+    return data;
+}
+
+std::vector<int8_t> DecayingTone(size_t bytes) {
+    std::vector<int8_t> data(bytes);
+    for (size_t i = 0; i < bytes; ++i) {
+        const double decay = 1.0 - static_cast<double>(i) / static_cast<double>(bytes);
+        data[i] = static_cast<int8_t>(std::lround(120 * decay * std::sin(static_cast<double>(i) * 0.21)));
+    }
+    return data;
+}
+
+// Writes cells into one pattern.
+class Score {
+public:
+    Score(Module& module, size_t pattern) : pattern_(module.patterns[pattern]) {}
+    Score& At(int row, int channel, Cell cell) {
+        pattern_[row][channel] = cell;
+        return *this;
+    }
+    // The same effect on `rows` rows of a channel from `row` on, no note.
+    Score& Hold(int row, int rows, int channel, uint8_t effect, uint8_t parameter, uint8_t instrument = 0) {
+        for (int i = 0; i < rows; ++i) pattern_[row + i][channel] = {0, instrument, effect, parameter};
+        return *this;
+    }
+    // Channels 0-2 fade out on `row`, and the pattern ends a row later: the
+    // loudness of every fixture rises and falls.
+    Score& RestAndEnd(int row) {
+        for (int channel = 0; channel < 3; ++channel) Fade(row, channel);
+        pattern_[row + 1][3] = {0, 0, mod::PatternBreak, 0};
+        return *this;
+    }
+    // A fast volume slide to silence. (Cxx would keep an arpeggio's or a
+    // vibrato's last period on its first tick in ProTracker, not in libxmp.)
+    Score& Fade(int row, int channel) {
+        pattern_[row][channel] = {0, 0, mod::VolumeSlide, 0x0F};
+        return *this;
+    }
+
+private:
+    mod::Pattern& pattern_;
+};
+
+Module Arpeggios() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::Arpeggio, 0x37}).Hold(1, 7, 0, mod::Arpeggio, 0x37)
+        .At(8, 0, {Note(14), Pluck, mod::Arpeggio, 0x0C}).Hold(9, 6, 0, mod::Arpeggio, 0xC0)
+        .At(4, 1, {Note(17), SharpSquare, mod::Arpeggio, 0x47}).Hold(5, 4, 1, mod::Arpeggio, 0x47)
+        .Fade(9, 1)
+        .At(10, 2, {Note(5), QuietSquare, mod::Arpeggio, 0x12}).At(11, 3, {0, 0, mod::SetSpeed, 5})
+        .Hold(12, 3, 2, mod::Arpeggio, 0x21)
+        .RestAndEnd(15);
+    return module;
+}
+
+Module Slides() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(24), LoopedSquare, mod::PortaUp, 0x10}).Hold(1, 5, 0, mod::PortaUp, 0x10)
+        .Fade(6, 0)
+        .At(4, 1, {Note(2), QuietSquare, mod::PortaDown, 0x08}).Hold(5, 5, 1, mod::PortaDown, 0x08)
+        .Fade(10, 1)
+        .At(8, 2, {Note(12), Pluck, mod::PortaDown, 0x03}).Hold(9, 3, 2, mod::PortaUp, 0x05)
+        .At(12, 2, {0, 0, mod::PortaUp, 0}).At(14, 2, {Note(19), Pluck, mod::PortaDown, 0x40})
+        .RestAndEnd(17);
+    return module;
+}
+
+Module TonePortamento() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, 0, 0}).At(2, 0, {Note(19), 0, mod::TonePorta, 0x06})
+        .Hold(3, 5, 0, mod::TonePorta, 0).At(8, 0, {Note(7), 0, mod::TonePortaVolumeSlide, 0x02})
+        .Hold(9, 3, 0, mod::TonePortaVolumeSlide, 0x10)
+        .At(4, 1, {Note(20), QuietSquare, 0, 0}).At(5, 1, {Note(8), QuietSquare, mod::TonePorta, 0x20})
+        .Hold(6, 3, 1, mod::TonePorta, 0).Fade(9, 1)
+        .At(10, 2, {Note(10), FlatSquare, 0, 0}).At(11, 2, {Note(15), 0, mod::TonePorta, 0x04})
+        .Hold(12, 4, 2, mod::TonePorta, 0)
+        .RestAndEnd(16);
+    return module;
+}
+
+Module Vibratos() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::Vibrato, 0x48}).Hold(1, 5, 0, mod::Vibrato, 0)
+        .At(6, 0, {0, 0, mod::Vibrato, 0x2F}).Hold(7, 3, 0, mod::Vibrato, 0x03)
+        .At(10, 0, {Note(12), LoopedSquare, mod::VibratoVolumeSlide, 0x04})
+        .Hold(11, 3, 0, mod::VibratoVolumeSlide, 0x08)
+        .At(4, 1, {Note(30), QuietSquare, mod::Vibrato, 0xF4}).Hold(5, 3, 1, mod::Vibrato, 0)
+        .At(8, 1, {Note(31), 0, mod::Vibrato, 0}).Hold(9, 2, 1, mod::Vibrato, 0)
+        .Fade(11, 1)
+        .RestAndEnd(14);
+    return module;
+}
+
+// ProTracker keeps a tremolo's last volume into the next row, libxmp goes
+// back to the note volume there; an instrument on each row sets it for both.
+Module Tremolos() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Tremolo, 0x48}).Hold(1, 5, 0, mod::Tremolo, 0, LoopedSquare)
+        .At(6, 0, {Note(12), LoopedSquare, mod::Tremolo, 0x8F}).Hold(7, 3, 0, mod::Tremolo, 0, LoopedSquare)
+        .At(10, 0, {Note(14), LoopedSquare, mod::SetVolume, 0x20})
+        .At(0, 1, {Note(19), QuietSquare, mod::Tremolo, 0x2C}).Hold(1, 7, 1, mod::Tremolo, 0, QuietSquare)
+        .At(8, 1, {Note(19), QuietSquare, mod::SetVolume, 0x30})
+        .RestAndEnd(12);
+    return module;
+}
+
+Module VolumeSlides() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::VolumeSlide, 0x04}).Hold(1, 7, 0, mod::VolumeSlide, 0x04)
+        .Hold(8, 6, 0, mod::VolumeSlide, 0x30)
+        .At(0, 1, {Note(16), QuietSquare, mod::VolumeSlide, 0x0F}).Hold(1, 3, 1, mod::VolumeSlide, 0x0F)
+        .At(4, 1, {Note(16), QuietSquare, mod::VolumeSlide, 0x53}).Hold(5, 5, 1, mod::VolumeSlide, 0)
+        .RestAndEnd(14);
+    return module;
+}
+
+Module SetVolumes() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::SetVolume, 0x10}).At(2, 0, {0, 0, mod::SetVolume, 0x7F})
+        .At(4, 0, {Note(14), 0, mod::SetVolume, 0}).At(6, 0, {Note(14), LoopedSquare, 0, 0})
+        .At(0, 1, {Note(19), QuietSquare, mod::SetVolume, 0x08}).At(3, 1, {0, QuietSquare, 0, 0})
+        .At(5, 1, {0, 0, mod::SetVolume, 0x2A})
+        .RestAndEnd(8);
+    return module;
+}
+
+Module SampleOffsets() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::SampleOffset, 0x08}).At(4, 0, {Note(12), Pluck, mod::SampleOffset, 0})
+        .At(8, 0, {Note(12), Pluck, mod::SampleOffset, 0x40}).At(12, 0, {Note(14), Pluck, mod::SampleOffset, 0x10})
+        .At(2, 1, {Note(20), Pluck, mod::SampleOffset, 0x14}).At(10, 1, {Note(20), LoopedSquare, 0, 0})
+        .RestAndEnd(16);
+    return module;
+}
+
+// Positions 0 -> 2 (a jump) -> 1 -> back to 0 (a jump to a position before).
+Module PositionJumps() {
+    Module module = BaseModule(3);
+    module.order = {0, 2, 1};
+    Score(module, 0).At(0, 0, {Note(12), Pluck, 0, 0}).At(6, 1, {0, 0, mod::PositionJump, 2});
+    Score(module, 1).At(0, 0, {Note(16), QuietSquare, 0, 0}).At(3, 2, {0, 0, mod::PositionJump, 0});
+    Score(module, 2).At(0, 0, {Note(19), Pluck, 0, 0}).At(4, 3, {0, 0, mod::PositionJump, 1});
+    return module;
+}
+
+Module PatternBreaks() {
+    Module module = BaseModule(2);
+    module.order = {0, 1, 0};
+    Score(module, 0).At(0, 0, {Note(12), Pluck, 0, 0}).At(5, 1, {0, 0, mod::PatternBreak, 0x12})
+        .At(12, 0, {Note(7), Pluck, 0, 0}).At(15, 1, {0, 0, mod::PatternBreak, 0});
+    Score(module, 1)
+        .At(12, 0, {Note(16), QuietSquare, 0, 0}).At(14, 2, {0, 0, mod::PatternBreak, 0x70})
+        .At(3, 0, {Note(19), Pluck, 0, 0}).At(6, 3, {0, 0, mod::PatternBreak, 0x0A});
+    return module;
+}
+
+Module SpeedsAndTempos() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::SetSpeed, 3}).At(4, 0, {Note(14), Pluck, mod::SetSpeed, 0x80})
+        .At(8, 0, {Note(16), Pluck, mod::SetSpeed, 0x20}).At(10, 1, {Note(24), QuietSquare, mod::SetSpeed, 1})
+        .At(14, 1, {Note(7), QuietSquare, mod::SetSpeed, 0x1F}).At(15, 2, {Note(12), Pluck, mod::SetSpeed, 0xFF})
+        .At(16, 2, {0, 0, mod::SetSpeed, 6}).At(17, 1, {0, 0, mod::SetSpeed, 0x7D})
+        .RestAndEnd(18);
+    return module;
+}
+
+Module FineSlides() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::Extended, Ext(mod::FinePortaUp, 4)})
+        .Hold(1, 5, 0, mod::Extended, Ext(mod::FinePortaUp, 0xF))
+        .At(4, 1, {Note(1), QuietSquare, mod::Extended, Ext(mod::FinePortaDown, 0xF)})
+        .Hold(5, 4, 1, mod::Extended, Ext(mod::FinePortaDown, 3))
+        .RestAndEnd(9);
+    return module;
+}
+
+// ProTracker's glissando takes the first note at or above the slide in
+// pitch, libxmp the nearest: these slides stay where both agree.
+Module Glissando() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Extended, Ext(mod::Glissando, 1)})
+        .At(1, 0, {Note(13), 0, mod::TonePorta, 24}).At(2, 0, {Note(14), 0, mod::TonePorta, 23})
+        .At(3, 0, {Note(12), 0, mod::TonePorta, 24}).At(4, 0, {0, 0, mod::TonePorta, 0})
+        .At(5, 0, {0, 0, mod::Extended, Ext(mod::Glissando, 0)}).At(6, 0, {Note(8), 0, mod::TonePorta, 0x05})
+        .Hold(7, 3, 0, mod::TonePorta, 0)
+        .RestAndEnd(10);
+    return module;
+}
+
+// Vibrato square then sine again, tremolo square. (ProTracker's ramp, and
+// its position kept over a new note, are not libxmp's: see the quirk tests.)
+Module Waveforms() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::Extended, Ext(mod::VibratoWaveform, 2)})
+        .Hold(1, 5, 0, mod::Vibrato, 0x5A).At(6, 0, {Note(14), Pluck, mod::Extended, Ext(mod::VibratoWaveform, 0)})
+        .Hold(7, 3, 0, mod::Vibrato, 0x44)
+        .At(10, 0, {Note(16), Pluck, mod::Vibrato, 0}).Hold(11, 2, 0, mod::Vibrato, 0)
+        .At(0, 1, {Note(19), QuietSquare, mod::Extended, Ext(mod::TremoloWaveform, 2)})
+        .Hold(1, 5, 1, mod::Tremolo, 0x47, QuietSquare).At(6, 1, {Note(19), QuietSquare, 0, 0})
+        .RestAndEnd(13);
+    return module;
+}
+
+Module Finetunes() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), SharpSquare, 0, 0}).At(2, 0, {Note(12), FlatSquare, 0, 0})
+        .At(4, 0, {Note(12), Pluck, mod::Extended, Ext(mod::SetFinetune, 7)})
+        .At(6, 0, {Note(24), Pluck, mod::Extended, Ext(mod::SetFinetune, 8)})
+        .At(8, 0, {Note(35), 0, mod::Extended, Ext(mod::SetFinetune, 0xF)})
+        .At(10, 0, {Note(5), 0, mod::Extended, Ext(mod::SetFinetune, 0xB)})
+        .At(0, 1, {Note(7), FlatSquare, mod::PortaUp, 2}).Hold(1, 3, 1, mod::PortaUp, 2)
+        .Fade(4, 1)
+        .RestAndEnd(12);
+    return module;
+}
+
+Module PatternLoops() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, 0, 0}).At(1, 1, {0, 0, mod::Extended, Ext(mod::PatternLoop, 0)})
+        .At(2, 0, {Note(14), Pluck, 0, 0}).At(3, 1, {0, 0, mod::Extended, Ext(mod::PatternLoop, 2)})
+        .At(4, 0, {Note(16), LoopedSquare, 0, 0}).At(5, 2, {0, 0, mod::Extended, Ext(mod::PatternLoop, 0)})
+        .At(6, 0, {Note(19), QuietSquare, 0, 0}).At(7, 2, {0, 0, mod::Extended, Ext(mod::PatternLoop, 1)})
+        .RestAndEnd(8);
+    return module;
+}
+
+Module Retriggers() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, mod::Extended, Ext(mod::Retrigger, 2)})
+        .Hold(1, 3, 0, mod::Extended, Ext(mod::Retrigger, 3))
+        .At(4, 0, {Note(19), Pluck, mod::Extended, Ext(mod::Retrigger, 1)})
+        .At(5, 0, {0, 0, mod::Extended, Ext(mod::Retrigger, 0)})
+        .RestAndEnd(8);
+    return module;
+}
+
+Module FineVolumeSlides() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Extended, Ext(mod::FineVolumeDown, 8)})
+        .Hold(1, 8, 0, mod::Extended, Ext(mod::FineVolumeDown, 0xF))
+        .At(0, 1, {Note(16), QuietSquare, mod::Extended, Ext(mod::FineVolumeUp, 5)})
+        .Hold(1, 6, 1, mod::Extended, Ext(mod::FineVolumeUp, 7))
+        .RestAndEnd(10);
+    return module;
+}
+
+Module NoteCuts() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Extended, Ext(mod::NoteCut, 3)})
+        .At(2, 0, {Note(14), LoopedSquare, mod::Extended, Ext(mod::NoteCut, 0)})
+        .At(4, 0, {Note(16), LoopedSquare, mod::Extended, Ext(mod::NoteCut, 9)})
+        .At(1, 1, {Note(19), QuietSquare, 0, 0}).At(3, 1, {0, 0, mod::Extended, Ext(mod::NoteCut, 1)})
+        .RestAndEnd(6);
+    return module;
+}
+
+// ProTracker takes a delayed note's instrument at once, libxmp when the
+// note starts: these delayed notes keep the channel's instrument.
+Module NoteDelays() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, 0, 0}).At(2, 0, {Note(19), 0, mod::Extended, Ext(mod::NoteDelay, 3)})
+        .At(4, 0, {Note(14), 0, mod::Extended, Ext(mod::NoteDelay, 1)})
+        .At(0, 1, {Note(20), Pluck, 0, 0}).At(3, 1, {Note(24), 0, mod::Extended, Ext(mod::NoteDelay, 5)})
+        .RestAndEnd(6);
+    return module;
+}
+
+Module PatternDelays() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, 0, 0}).At(1, 1, {Note(16), Pluck, mod::Extended, Ext(mod::PatternDelay, 2)})
+        .At(2, 0, {Note(19), QuietSquare, 0, 0}).At(4, 1, {0, 0, mod::Extended, Ext(mod::PatternDelay, 1)})
+        .At(5, 0, {Note(14), Pluck, 0, 0})
+        .RestAndEnd(7);
+    return module;
+}
+
+}  // namespace
+
+uint16_t Note(int index) { return mod::Periods[index]; }
+
+Module BaseModule(size_t patterns) {
+    Module module;
+    module.title = "fixture";
+    module.instruments[LoopedSquare - 1] = Looped("square", Square(32), 0, mod::MaxVolume);
+    module.instruments[QuietSquare - 1] = Looped("quiet square", Square(16), 0, 40);
+    module.instruments[Pluck - 1] = {"pluck", DecayingTone(6000), 0, mod::MaxVolume, 0, 0};
+    module.instruments[SharpSquare - 1] = Looped("sharp square", Square(32), 3, mod::MaxVolume);
+    module.instruments[FlatSquare - 1] = Looped("flat square", Square(24), -5, 50);
+    module.patterns.resize(patterns);
+    for (size_t i = 0; i < patterns; ++i) module.order.push_back(static_cast<uint8_t>(i));
+    return module;
+}
+
+Module BusyModule() {
+    Module module = BaseModule(1);
+    constexpr uint8_t Effects[][2] = {{mod::Vibrato, 0x46}, {mod::Arpeggio, 0x37}, {mod::Tremolo, 0x34}, {mod::PortaUp, 1}};
+    constexpr Instrument Instruments[] = {LoopedSquare, SharpSquare, QuietSquare, FlatSquare};
+    for (int row = 0; row < mod::Rows; ++row)
+        for (int channel = 0; channel < mod::Channels; ++channel) {
+            const bool note = row % 8 == channel * 2;
+            module.patterns[0][row][channel] = {note ? Note(12 + (row + channel * 5) % 24) : uint16_t{0},
+                                                static_cast<uint8_t>(note ? Instruments[channel] : 0), Effects[channel][0],
+                                                Effects[channel][1]};
+        }
+    return module;
+}
+
+std::vector<Fixture> EffectFamilies() {
+    return {
+        {"Arpeggio", Arpeggios()},          {"Slides", Slides()},
+        {"TonePortamento", TonePortamento()}, {"Vibrato", Vibratos()},
+        {"Tremolo", Tremolos()},            {"VolumeSlide", VolumeSlides()},
+        {"SetVolume", SetVolumes()},        {"SampleOffset", SampleOffsets()},
+        {"PositionJump", PositionJumps()},  {"PatternBreak", PatternBreaks()},
+        {"SpeedAndTempo", SpeedsAndTempos()}, {"FineSlides", FineSlides()},
+        {"Glissando", Glissando()},         {"Waveforms", Waveforms()},
+        {"Finetune", Finetunes()},          {"PatternLoop", PatternLoops()},
+        {"Retrigger", Retriggers()},        {"FineVolumeSlides", FineVolumeSlides()},
+        {"NoteCut", NoteCuts()},            {"NoteDelay", NoteDelays()},
+        {"PatternDelay", PatternDelays()},
+    };
+}
+
+}  // namespace player_test

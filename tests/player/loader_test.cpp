@@ -1,0 +1,145 @@
+// The loader: which files it refuses, how it bounds every field, and where
+// it places each part of a module.
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture_modules.h"
+#include "player/module_memory.h"
+#include "player/song.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes TwoPatternModule() {
+    mod::Module module = player_test::BaseModule(2);
+    module.order = {1, 0, 1};
+    return mod::WriteModule(module);
+}
+
+bool Accepts(const Bytes& file) {
+    player::Song song{};
+    return player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
+}
+
+void PutWord(Bytes& file, size_t at, uint16_t value) {
+    file[at] = static_cast<uint8_t>(value >> 8);
+    file[at + 1] = static_cast<uint8_t>(value);
+}
+
+size_t Instrument(int number) { return mod::InstrumentsAt + (number - 1) * mod::InstrumentBytes; }
+
+struct Damage {
+    const char* name;
+    std::function<void(Bytes&)> apply;
+    bool accepted;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+const Damage Damages[] = {
+    {"Intact", [](Bytes&) {}, true},
+    {"ShorterThanTheHeader", [](Bytes& file) { file.resize(mod::HeaderBytes - 1); }, false},
+    {"EightChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "8CHN", 4); }, false},
+    {"NoSignature", [](Bytes& file) { std::memset(&file[mod::SignatureAt], 0, 4); }, false},
+    {"MarkOfAFourChannelTracker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "M!K!", 4); }, true},
+    {"FourChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "4CHN", 4); }, true},
+    {"Startrekker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "FLT4", 4); }, true},
+    {"NoPositions", [](Bytes& file) { file[mod::SongLengthAt] = 0; }, false},
+    {"AllPositions", [](Bytes& file) { file[mod::SongLengthAt] = 128; }, true},
+    {"MorePositionsThanTheOrderList", [](Bytes& file) { file[mod::SongLengthAt] = 129; }, false},
+    {"PatternNumberTooLarge", [](Bytes& file) { file[mod::OrderAt + 5] = 128; }, false},
+    {"PatternsCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes - 1); }, false},
+    {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, true},
+    {"UnplayedPatternPastTheFile", [](Bytes& file) { file[mod::OrderAt + 100] = 100; }, false},
+};
+
+class Loader : public testing::TestWithParam<Damage> {};
+
+TEST_P(Loader, RefusesWhatItCannotPlay) {
+    Bytes file = TwoPatternModule();
+    GetParam().apply(file);
+    EXPECT_EQ(Accepts(file), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Loader, testing::ValuesIn(Damages), [](const auto& info) { return info.param.name; });
+
+TEST(LoaderFields, CountsThePatternsOfTheWholeOrderList) {
+    Bytes file = TwoPatternModule();
+    file[mod::SongLengthAt] = 1;  // position 0 plays pattern 1; 0 is stored too
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    EXPECT_EQ(song.patterns, 2);
+    EXPECT_EQ(song.length, 1);
+}
+
+TEST(LoaderFields, BoundsEveryInstrumentField) {
+    mod::Module module = player_test::BaseModule(1);
+    module.instruments[0] = {"", std::vector<int8_t>(100, 1), 0, 64, 0, 0};
+    module.instruments[1] = {"", std::vector<int8_t>(100, 1), 0, 64, 0, 0};
+    module.instruments[2] = {"", std::vector<int8_t>(100, 1), 0, 64, 0, 0};
+    module.instruments[3] = {"", std::vector<int8_t>(100, 1), 0, 64, 0, 0};
+    Bytes file = mod::WriteModule(module);
+    PutWord(file, Instrument(1) + mod::LoopStartAt, 40);   // 80 bytes in, 40 words long: past the end
+    PutWord(file, Instrument(1) + mod::LoopLengthAt, 40);
+    PutWord(file, Instrument(2) + mod::LoopStartAt, 50);   // starts at the end
+    PutWord(file, Instrument(2) + mod::LoopLengthAt, 4);
+    PutWord(file, Instrument(3) + mod::LoopStartAt, 10);   // one word: no loop
+    PutWord(file, Instrument(3) + mod::LoopLengthAt, 1);
+    file[Instrument(3) + mod::VolumeAt] = 0xFF;
+    file[Instrument(4) + mod::FinetuneAt] = 0xF9;  // the high nibble means nothing
+
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    EXPECT_EQ(song.samples[0].loopStart, 40);
+    EXPECT_EQ(song.samples[0].loopLength, 10);
+    EXPECT_EQ(song.samples[1].loopLength, 0);
+    EXPECT_EQ(song.samples[2].loopLength, 0);
+    EXPECT_EQ(song.samples[2].volume, mod::MaxVolume);
+    EXPECT_EQ(song.samples[3].finetune, 9);
+}
+
+TEST(LoaderFields, CutsSamplesToTheWholeWordsTheFileHolds) {
+    Bytes file = mod::WriteModule(player_test::BaseModule(1));
+    player::Song whole{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), whole));
+    const player::Sample& pluck = whole.samples[player_test::Pluck - 1];
+    file.resize(pluck.fileOffset + 1001);  // 500 words and a byte of the pluck
+
+    player::Song cut{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), cut));
+    EXPECT_EQ(cut.samples[player_test::Pluck - 1].words, 500);
+    for (int number = player_test::Pluck + 1; number <= mod::InstrumentCount; ++number)
+        EXPECT_EQ(cut.samples[number - 1].words, 0) << number;
+}
+
+TEST(LoaderFields, RefusesAModuleLargerThanRealModeMemory) {
+    mod::Module module = player_test::BaseModule(1);
+    for (int i = 0; i < 17; ++i) module.instruments[i] = {"", std::vector<int8_t>(0x1FFFE, 1), 0, 64, 0, 0};
+    EXPECT_FALSE(Accepts(mod::WriteModule(module)));
+}
+
+TEST(Placement, PutsPatternsFirstAndEachSampleOnAParagraphOfItsOwn) {
+    const Bytes file = TwoPatternModule();
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes, 0xEE);
+    player::PlaceModule(file.data(), song, memory.data());
+
+    EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 2 * mod::PatternBytes, file.begin() + mod::HeaderBytes));
+    uint32_t paragraph = 2 * player::PatternParagraphs;
+    for (const player::Sample& sample : song.samples) {
+        EXPECT_EQ(sample.paragraph, paragraph);
+        const uint32_t bytes = sample.words * 2u;
+        EXPECT_TRUE(std::equal(file.begin() + sample.fileOffset, file.begin() + sample.fileOffset + bytes,
+                               memory.begin() + paragraph * player::ParagraphBytes));
+        paragraph += (bytes + player::ParagraphBytes - 1) / player::ParagraphBytes;
+    }
+    EXPECT_EQ(song.paragraphs, paragraph);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Where libxmp departs from ProTracker, our engine follows ProTracker: each
+// case here is one libxmp plays otherwise (noted with each test), so the
+// reference comparison's fixtures keep clear of them.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine_run.h"
+#include "fixture_modules.h"
+
+namespace {
+
+using mod::Cell;
+using player_test::EngineRun;
+using player_test::Note;
+
+constexpr uint16_t MixRate = 12000;
+constexpr int Speed = mod::StartSpeed;
+
+constexpr uint8_t Ext(uint8_t command, uint8_t value) { return static_cast<uint8_t>(command << 4 | value); }
+
+class ProTracker : public testing::Test {
+protected:
+    ProTracker() : module_(player_test::BaseModule(1)) {}
+    void Put(int row, int channel, Cell cell) { module_.patterns[0][row][channel] = cell; }
+    EngineRun& Start() {
+        file_ = mod::WriteModule(module_);
+        run_.emplace(file_, MixRate);
+        return *run_;
+    }
+    const player::Channel& Channel(int index) { return run_->player().channels[index]; }
+
+    mod::Module module_;
+    std::vector<uint8_t> file_;
+    std::optional<EngineRun> run_;
+};
+
+// libxmp goes back to the note's period on the first tick of the next row.
+TEST_F(ProTracker, KeepsTheLastVibratoPeriodOnTheFirstTickOfARowWithoutSlide) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Vibrato, 0x48});
+    Put(1, 0, {0, 0, mod::SetVolume, 0x20});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed + 1);
+    EXPECT_EQ(Channel(0).outputPeriod, 428 + 15);  // sine 255 at depth 8: 255 * 8 / 128
+    EXPECT_EQ(Channel(0).outputVolume, 0x20);
+    run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, 428);
+}
+
+// libxmp applies tremolo only while the effect runs.
+TEST_F(ProTracker, KeepsTheLastTremoloVolumeIntoTheNextRow) {
+    Put(0, 0, {Note(12), player_test::QuietSquare, mod::Tremolo, 0x44});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed);
+    const uint8_t last = Channel(0).outputVolume;
+    EXPECT_EQ(last, 40 + 255 * 4 / 64);
+    run.PlayTicks(2);
+    EXPECT_EQ(Channel(0).outputVolume, last);
+    EXPECT_EQ(Channel(0).volume, 40);
+}
+
+// libxmp rounds to the nearest note (428 here).
+TEST_F(ProTracker, GlissandoTakesTheNoteAtOrAboveTheSlideInPitch) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::Glissando, 1)});
+    Put(1, 0, {Note(14), 0, mod::TonePorta, 3});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed + 2);
+    EXPECT_EQ(Channel(0).period, 425);
+    EXPECT_EQ(Channel(0).outputPeriod, 404);
+}
+
+// libxmp's ramp starts at its top; ProTracker's rises from the note.
+TEST_F(ProTracker, VibratoRampRisesFromTheNote) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::VibratoWaveform, 1)});
+    Put(1, 0, {0, 0, mod::Vibrato, 0x48});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed + 1);
+    std::vector<uint16_t> periods;
+    for (int tick = 1; tick < Speed; ++tick) {
+        run.PlayTicks(1);
+        periods.push_back(Channel(0).outputPeriod);
+    }
+    EXPECT_EQ(periods, (std::vector<uint16_t>{428, 430, 432, 434, 436}));
+}
+
+// ProTracker's tremolo ramp looks at the vibrato's position for its sign.
+TEST_F(ProTracker, TremoloRampTakesItsSignFromTheVibrato) {
+    Put(0, 0, {Note(12), player_test::QuietSquare, mod::Vibrato, 0x80});  // depth 0: position 160 after the row
+    Put(1, 0, {0, player_test::QuietSquare, mod::Extended, Ext(mod::TremoloWaveform, 1)});
+    Put(2, 0, {0, 0, mod::Tremolo, 0x44});
+    EngineRun& run = Start();
+    run.PlayTicks(2 * Speed + 2);
+    EXPECT_EQ(Channel(0).outputVolume, 40 + 255 * 4 / 64);  // a ramp at its own position 0 would add 0
+}
+
+// libxmp starts the vibrato again with every note.
+TEST_F(ProTracker, VibratoWaveformFourKeepsThePositionOverANewNote) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::VibratoWaveform, 4)});
+    Put(1, 0, {0, 0, mod::Vibrato, 0x48});
+    Put(2, 0, {Note(12), 0, mod::Vibrato, 0});
+    EngineRun& run = Start();
+    run.PlayTicks(2 * Speed + 2);
+    EXPECT_EQ(Channel(0).outputPeriod, 428 + 235 * 8 / 128);  // position 80: sine step 20
+}
+
+// libxmp takes a delayed note's instrument when the note starts.
+TEST_F(ProTracker, NoteDelayTakesTheInstrumentAtOnceAndTheNoteLater) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::SetVolume, 0x20});
+    Put(1, 0, {Note(19), player_test::QuietSquare, mod::Extended, Ext(mod::NoteDelay, 3)});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed + 1);
+    EXPECT_EQ(Channel(0).outputVolume, 40);
+    EXPECT_EQ(Channel(0).outputPeriod, 428);
+    run.PlayTicks(2);
+    EXPECT_FALSE(Channel(0).trigger);
+    run.PlayTicks(1);
+    EXPECT_TRUE(Channel(0).trigger);
+    EXPECT_EQ(Channel(0).outputPeriod, 285);
+}
+
+// libxmp lets the sample end in silence; ProTracker's channel goes on with
+// the loop of the instrument given without a note.
+TEST_F(ProTracker, AnInstrumentWithoutANoteLoopsWhenTheSamplePlayingEnds) {
+    Put(0, 0, {Note(12), player_test::Pluck, 0, 0});
+    Put(1, 0, {0, player_test::LoopedSquare, 0, 0});
+    EngineRun& run = Start();
+    const std::vector<uint8_t> samples = run.PlayTicks(60);  // the pluck ends after about 36
+    const player::Voice& voice = run.player().voices[0];
+    EXPECT_TRUE(voice.playing);
+    EXPECT_EQ(voice.paragraph, run.song().samples[player_test::LoopedSquare - 1].paragraph);
+    EXPECT_GT(*std::max_element(samples.end() - 240, samples.end()), 128 + 20);
+}
+
+// libxmp applies a sample offset once.
+TEST_F(ProTracker, SampleOffsetCountsTwiceForTheNextNoteWithoutInstrument) {
+    Put(0, 0, {Note(12), player_test::Pluck, mod::SampleOffset, 0x08});
+    Put(1, 0, {Note(12), 0, 0, 0});
+    EngineRun& run = Start();
+    player::PlayTick(run.player());
+    EXPECT_EQ(run.player().voices[0].position, 8 * 256u);
+    run.Render(run.player().samplesLeft);
+    run.PlayTicks(Speed - 1);
+    player::PlayTick(run.player());
+    EXPECT_EQ(run.player().voices[0].position, 2 * 8 * 256u);
+    EXPECT_EQ(run.player().voices[0].end, 6000u);
+}
+
+// libxmp stops at the finetune's own B-3 (118 at finetune -5).
+TEST_F(ProTracker, SlidesStopAt113WhateverTheFinetune) {
+    Put(0, 0, {Note(34), player_test::FlatSquare, mod::PortaUp, 0x08});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed);
+    EXPECT_EQ(Channel(0).period, mod::MinPeriod);
+}
+
+// ProTracker reads past its table there, libxmp goes on up: ours stays at B-3.
+TEST_F(ProTracker, ArpeggioPastTheTopStaysAtTheTop) {
+    Put(0, 0, {Note(33), player_test::LoopedSquare, mod::Arpeggio, 0x5F});
+    EngineRun& run = Start();
+    run.PlayTicks(3);
+    EXPECT_EQ(Channel(0).outputPeriod, mod::Periods[mod::NoteCount - 1]);
+}
+
+// libxmp slides once for the delayed row.
+TEST_F(ProTracker, PatternDelayRepeatsTheFirstTickEffects) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::FinePortaUp, 2)});
+    Put(0, 1, {0, 0, mod::Extended, Ext(mod::PatternDelay, 2)});
+    EngineRun& run = Start();
+    run.PlayTicks(3 * Speed);
+    EXPECT_EQ(Channel(0).period, 428 - 3 * 2);
+    EXPECT_EQ(run.player().row, 0);
+    run.PlayTicks(1);
+    EXPECT_EQ(run.player().row, 1);
+}
+
+}  // namespace

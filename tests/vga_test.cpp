@@ -156,7 +156,8 @@ TEST_F(ShownFrames, EachFrameSaysWhichPixelsDifferFromTheOneBefore) {
         {"the same colour again is no change", {{5, 10, 3}}, {}},
         {"first and last column", {{0, 0, 1}, {319, 0, 1}}, {{0, 0, 1}, {0, 319, 320}}},
         {"two pixels 8 apart: one run", {{100, 7, 1}, {109, 7, 1}}, {{7, 100, 110}}},
-        {"two pixels 30 apart: two runs", {{100, 7, 2}, {131, 7, 2}}, {{7, 100, 101}, {7, 131, 132}}},
+        {"two pixels 50 apart: one run", {{100, 8, 1}, {150, 8, 1}}, {{8, 100, 151}}},
+        {"two pixels 100 apart: two runs", {{100, 7, 2}, {200, 7, 2}}, {{7, 100, 101}, {7, 200, 201}}},
         {"rows in order", {{40, 199, 9}, {41, 3, 9}}, {{3, 41, 42}, {199, 40, 41}}},
     };
     for (const auto& [what, puts, runs] : cases) {

@@ -22,11 +22,11 @@ uint64_t Word(const uint8_t* bytes) {
 }
 
 // Appends the runs of columns where row `row` of `now` differs from
-// `before`, compared eight at a time; runs no more than eight equal pixels
-// apart become one.
+// `before`, compared eight at a time; runs up to 64 equal pixels apart
+// become one (fewer, wider updates cost a window less).
 void AppendChangedRuns(uint16_t row, const uint8_t* before, const uint8_t* now, std::vector<ShownFrame::Run>& runs) {
     constexpr uint16_t Step = sizeof(uint64_t);
-    constexpr uint16_t JoinedGap = Step;
+    constexpr uint16_t JoinedGap = 8 * Step;
     static_assert(ScreenWidth % Step == 0);
     for (uint16_t x = 0; x < ScreenWidth;) {
         if (Word(before + x) == Word(now + x)) {

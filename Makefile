@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test bench fuzz clean
+.PHONY: all deps configure build run dosbox test bench fuzz dist screenshots clean
 
 all: build
 
@@ -26,6 +26,14 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD) --target bench
+
+# make dist: build/release/dorvane-<version>-dos.zip and the Debian package.
+dist: build
+	@cmake --build $(BUILD) --target dist
+
+# make screenshots: docs/dorvane.png and docs/dorvane.webp, shown in the README.
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
 
 # make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its own.
 FUZZ_BUILD := $(BUILD)/fuzz

@@ -13,11 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include <webp/demux.h>
-
-#include <fstream>
-#include <iterator>
-
+#include "animation_decoding.h"
 #include "core/intro.h"
 #include "host_machine.h"
 #include "platform/host/program/host_program.h"
@@ -188,24 +184,6 @@ TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
     EXPECT_TRUE(pc->keyboard.buffer.empty()) << "minimising is no key";
 }
 
-// The pictures of an animated WebP and when each ends, in milliseconds.
-std::vector<std::pair<std::vector<uint8_t>, int>> DecodeWebp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    const WebPData data{bytes.data(), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    std::vector<std::pair<std::vector<uint8_t>, int>> pictures;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    uint8_t* rgba = nullptr;
-    int end = 0;
-    while (decoder && WebPAnimDecoderGetNext(decoder, &rgba, &end))
-        pictures.emplace_back(std::vector<uint8_t>(rgba, rgba + size_t(ScreenWidth) * ScreenHeight * 4), end);
-    if (decoder) WebPAnimDecoderDelete(decoder);
-    return pictures;
-}
-
 constexpr int BandTop = 167, BandRows = 8;
 
 // Whether the band of `after` is the band of `before` moved one pixel left
@@ -213,8 +191,8 @@ constexpr int BandTop = 167, BandRows = 8;
 bool OneScrollStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     constexpr int Kept = 317;
     for (int y = BandTop; y < BandTop + BandRows; ++y) {
-        const size_t row = size_t(y) * ScreenWidth * 4;
-        if (!std::equal(&after[row], &after[row + Kept * 4], &before[row + 4])) return false;
+        const size_t row = size_t(y) * ScreenWidth * 3;
+        if (!std::equal(&after[row], &after[row + Kept * 3], &before[row + 3])) return false;
     }
     return true;
 }
@@ -231,14 +209,12 @@ TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate)
         const char* arguments[] = {"--window", option, "--key-after-frames", "100", "--record-video", video.c_str(),
                                    "--drive", drive.c_str()};
         ASSERT_EQ(host::RunHostProgram(arguments), 0);
-        const auto pictures = DecodeWebp(video);
+        const auto [pictures, endTimes] = testing_video::DecodeWebp(video);
         ASSERT_GT(pictures.size(), 80u);
-        int steps = 0, onTime = 0, start = pictures[0].second;
+        int steps = 0, onTime = 0;
         for (size_t i = 1; i < pictures.size(); ++i) {
-            steps += OneScrollStep(pictures[i - 1].first, pictures[i].first);
-            const int length = pictures[i].second - start;
-            onTime += std::abs(length - 1000 / hertz) <= 1;
-            start = pictures[i].second;
+            steps += OneScrollStep(pictures[i - 1], pictures[i]);
+            onTime += std::abs(endTimes[i] - endTimes[i - 1] - 1000 / hertz) <= 1;
         }
         // The scroller starts a few frames after the picture is shown.
         EXPECT_GE(steps, int(pictures.size()) - 10) << "frames that are not one scroll step after the one before";

@@ -1,5 +1,5 @@
 # make run: build everything and run the intro.  make test: build and test.
-# make web: the web page into build/web/.  make dist: the release files in build/dist/
+# make web: the web page into build/web/.  make dist: the release files in build/release/
 # (the DOS zip, the Debian package, the web page's zip).
 BUILD := build
 JOBS := $(shell nproc)

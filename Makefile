@@ -1,10 +1,12 @@
 # make run: build everything and run the intro.  make test: build and test.
 # make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
+# make web: the web page into build/web/.  make dist: the release files in build/release/
+# (the DOS zip, the Debian package, the web page's zip).
 BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test sanitize bench fuzz clean
+.PHONY: all deps configure build run dosbox web dist screenshots test sanitize bench fuzz clean
 
 all: build
 
@@ -23,6 +25,12 @@ run: build
 dosbox: build
 	@cmake --build $(BUILD) --target dosbox
 
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target web_page
+
+dist: build
+	@cmake --build $(BUILD) --target dist
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -34,6 +42,10 @@ sanitize: deps
 
 bench: build
 	@cmake --build $(BUILD) --target bench
+
+# make screenshots: docs/dorvane.png and docs/dorvane.webp, shown in the README.
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
 
 # make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its
 # own (ASan and UBSan), from seeds/<target> and the corpus earlier runs left.

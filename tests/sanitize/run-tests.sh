@@ -18,8 +18,12 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$reports/asan:handl
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$here/leaks.supp:print_suppressions=0"
 
+# The window on a display counts frames in real time: it runs alone, after
+# the rest, or the sanitizers' cost on a full machine makes it miss some.
+realtime='^window\.'
 status=0
-(cd "$build" && ctest --output-on-failure -j "$jobs" -LE dosbox) || status=$?
+(cd "$build" && ctest --output-on-failure -j "$jobs" -LE dosbox -E "$realtime") || status=$?
+(cd "$build" && ctest --output-on-failure -LE dosbox -R "$realtime") || status=$?
 for report in "$reports"/*; do
     [ -e "$report" ] || continue
     echo "== sanitizer report $report"

@@ -4,7 +4,7 @@
 # this tree or another, never race for one as `xvfb-run -a` does. -noreset:
 # the server stays up when its last client goes (the default front end looks
 # for a display, disconnects, then opens its window).
-#   with_xvfb.sh COMMAND [ARGUMENT...]
+#   tests/with_xvfb.sh COMMAND [ARGUMENT...]
 set -u
 work=$(mktemp -d)
 mkfifo "$work/display"

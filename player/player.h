@@ -35,6 +35,12 @@ struct Voice {
     bool playing;
 };
 
+// Vibrato or tremolo: speed (high nibble) and depth, and where in its wave.
+struct Oscillator {
+    uint8_t wave;
+    uint8_t position;
+};
+
 // A channel's sequencer state, as ProTracker keeps it.
 struct Channel {
     // The cell of the current row.
@@ -55,10 +61,8 @@ struct Channel {
     uint8_t portaSpeed;
     bool portaUp;
     uint8_t glissando;
-    uint8_t vibrato;  // speed (high nibble) and depth
-    uint8_t vibratoPosition;
-    uint8_t tremolo;
-    uint8_t tremoloPosition;
+    Oscillator vibrato;
+    Oscillator tremolo;
     uint8_t waveforms;  // vibrato's in the low nibble, tremolo's in the high
     uint8_t sampleOffset;
     uint8_t loopRow;

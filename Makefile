@@ -1,8 +1,10 @@
 # make run: build everything and run the intro.  make test: build and test.
+# make web: the web page into build/web/.  make dist: the release files in build/release/
+# (the DOS zip, the Debian package, the web page's zip).
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox test bench fuzz clean
+.PHONY: all deps configure build run dosbox web dist screenshots test bench fuzz clean
 
 all: build
 
@@ -21,11 +23,21 @@ run: build
 dosbox: build
 	@cmake --build $(BUILD) --target dosbox
 
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target web_page
+
+dist: build
+	@cmake --build $(BUILD) --target dist
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD) --target bench
+
+# make screenshots: docs/dorvane.png and docs/dorvane.webp, shown in the README.
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
 
 # make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its own.
 FUZZ_BUILD := $(BUILD)/fuzz

@@ -13,7 +13,7 @@ namespace {
 constexpr int Free = -1;
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
         return std::tolower(x) == std::tolower(y);
     });
 }
@@ -121,7 +121,7 @@ uint16_t DosFiles::Size(uint16_t handle, uint32_t& size) {
 }
 
 uint16_t DosFiles::OpenCount() const {
-    return static_cast<uint16_t>(std::ranges::count_if(descriptors_, [](int descriptor) { return descriptor != Free; }));
+    return static_cast<uint16_t>(std::count_if(descriptors_.begin(), descriptors_.end(), [](int descriptor) { return descriptor != Free; }));
 }
 
 uint16_t DosFiles::Close(uint16_t handle) {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/host/program/video_recorder.h"
+
 namespace host {
 namespace {
 
@@ -49,6 +51,23 @@ constexpr std::array Table = {
            }},
     Option{"--record-audio", "FILE.wav",
            [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
+    Option{"--vsync", "", [](Options& o, std::string_view) -> std::string {
+               o.vsync = true;
+               return {};
+           }},
+    Option{"--record-video", "FILE",
+           [](Options& o, std::string_view value) -> std::string {
+               if (!IsVideoFileName(std::string(value)))
+                   return "--record-video writes FILE.gif or FILE.webp, not '" + std::string(value) + "'";
+               o.recordVideo = value;
+               return {};
+           }},
+    Option{"--drive", "DIR",
+           [](Options& o, std::string_view value) -> std::string {
+               if (value.empty()) return "--drive needs a folder";
+               o.drive = value;
+               return {};
+           }},
     Option{"--help", "", [](Options& o, std::string_view) -> std::string {
                o.help = true;
                return {};
@@ -78,14 +97,28 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
 std::string Usage() {
     return "usage: dorvane [--window | --terminal | --headless] [--key-after-frames N]\n"
            "               [--screenshot FILE.png] [--no-sound-card] [--record-audio FILE.wav]\n"
+           "               [--vsync] [--record-video FILE] [--drive DIR]\n"
            "  --window             an SDL2 window (the default where a display exists);\n"
-           "                       Alt+Enter or F11 toggles full screen\n"
+           "                       Alt+Enter or F11 toggles full screen, F12 or\n"
+           "                       PrintScreen writes dorvane-NNNN.png here\n"
            "  --terminal           truecolour half-block characters in this terminal\n"
            "  --headless           no output, virtual time, as fast as the CPU allows\n"
            "  --key-after-frames N a key press after frame N\n"
            "  --screenshot FILE    the last frame shown in mode 13h, as a PNG\n"
            "  --no-sound-card      a machine without a Sound Blaster: no music\n"
-           "  --record-audio FILE  the music into a WAV file instead of the speakers\n";
+           "  --record-audio FILE  the music into a WAV file instead of the speakers\n"
+           "  --vsync              in the window, frames at the display's refresh rate\n"
+           "                       instead of the VGA's 70.086 Hz: smooth text on a\n"
+           "                       60 Hz display, which shows every 7th frame twice\n"
+           "                       otherwise; the text then moves at the display's\n"
+           "                       rate, the music keeps its tempo. Leave it off for\n"
+           "                       the speed of the original, or on a 70 Hz display\n"
+           "  --record-video FILE  the frames shown, as an animated FILE.gif or\n"
+           "                       FILE.webp, with their timing\n"
+           "  --drive DIR          the folder DOS sees as its current directory, where\n"
+           "                       the intro reads dorvane.exe and tolvu.mod (default:\n"
+           "                       this folder if it holds dorvane.exe, else the\n"
+           "                       installed data folder)\n";
 }
 
 }  // namespace host

@@ -38,6 +38,7 @@ void UpdateVoice(Player& player, uint8_t index) {
     const Channel& channel = player.channels[index];
     Voice& voice = player.voices[index];
     if (channel.instrument && channel.trigger) StartVoice(voice, player.song->samples[channel.instrument - 1], channel);
+    if (!channel.outputPeriod) voice.playing = false;  // no note yet, no pitch: nothing sounds
     if (channel.outputPeriod != voice.stepPeriod) {
         voice.step = Step(channel.outputPeriod, player.mixRate);
         voice.stepPeriod = channel.outputPeriod;

@@ -7,20 +7,24 @@ volatile uint16_t RingWrite;
 
 namespace {
 constexpr uint16_t RingMask = RingBytes - 1;
-static_assert((RingBytes & RingMask) == 0 && RingBytes % BlockSamples == 0, "whole blocks in a power of two");
+static_assert((RingBytes & RingMask) == 0, "a power of two");
 }  // namespace
 
-void FillRing() {
+bool MixBlock() {
     // One byte stays free: RingRead = RingWrite means empty.
-    while (((RingRead - RingWrite - 1) & RingMask) >= BlockSamples) {
-        const uint16_t at = RingWrite;
-        player::RenderSamples(MusicEngine, Ring + at, BlockSamples);
-        RingWrite = (at + BlockSamples) & RingMask;
-    }
+    const uint16_t at = RingWrite;
+    uint16_t count = (RingRead - at - 1) & RingMask;
+    if (count < MinBlockSamples) return false;
+    if (count > MaxBlockSamples) count = MaxBlockSamples;
+    if (count > RingBytes - at) count = RingBytes - at;
+    player::RenderSamples(MusicEngine, Ring + at, count);
+    RingWrite = (at + count) & RingMask;
+    return true;
 }
 
 void StartRing() {
     RingRead = 0;
     RingWrite = 0;
-    FillRing();
+    while (MixBlock()) {
+    }
 }

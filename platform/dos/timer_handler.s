@@ -1,16 +1,22 @@
 # The timer interrupt while music plays, at the mixing rate: one sample from
 # the ring to the DSP in direct mode and a countdown to the old handler.
-# Each time the read index reaches a block boundary, FillRing tops the ring
-# up with interrupts on again, on a stack of its own, guarded against
-# re-entry: the interrupts that come meanwhile go on playing the ring.
+# Blocks are mixed into the ring (MixBlock) with interrupts on again, on a
+# stack of their own, guarded against re-entry, so that the interrupts that
+# come meanwhile go on playing the ring. A block takes longer than the
+# vertical retrace lasts, and the frame loop must see every retrace begin:
+# so a block starts at the first interrupt after one that found the retrace
+# on, when the frame loop has seen it, or when the ring runs low.
         .code16
         .section .text.timer_handler, "ax"
 
-        .equ RingMask, 2047             # RingBytes - 1 (music_ring.h)
+        .equ RingMask, 4095             # RingBytes - 1 (music_ring.h)
+        .equ LowWater, 512              # samples left in the ring: mix at once
         .equ DirectOutput, 0x10
         .equ Silence, 0x80
         .equ PicCommandPort, 0x20
         .equ EndOfInterrupt, 0x20
+        .equ VgaStatusPort, 0x3da
+        .equ VerticalRetrace, 0x08
         .equ MixStackBytes, 2048
 
         .globl TimerHandler
@@ -41,13 +47,28 @@ TimerHandler:
         jz      CallOldHandler
         movb    $EndOfInterrupt, %al
         outb    %al, $PicCommandPort
-        testb   %bl, %bl                # blocks are 256 samples
-        jz      MixBlocks
+ScheduleBlocks:
+        movw    $VgaStatusPort, %dx
+        inb     %dx, %al
+        andb    $VerticalRetrace, %al
+        xchgb   %al, %cs:InRetrace
+        cmpb    %al, %cs:InRetrace
+        jb      MixBlocks               # the retrace was on at the last interrupt, now it is over
+        testb   %bl, %bl                # at each 256th sample: is the ring low?
+        jz      CheckRing
 Return:
         popw    %dx
         popw    %bx
         popw    %ax
         iret
+
+CheckRing:
+        movw    %cs:RingWrite, %ax
+        subw    %bx, %ax
+        andw    $RingMask, %ax
+        cmpw    $LowWater, %ax
+        jae     Return
+        jmp     MixBlocks
 
 # The old handler keeps the DOS clock going and ends the interrupt itself.
 CallOldHandler:
@@ -55,8 +76,7 @@ CallOldHandler:
         movw    %ax, %cs:ChainCountdown
         pushfw
         lcallw  *%cs:OldTimerVector
-        testb   %bl, %bl
-        jnz     Return
+        jmp     ScheduleBlocks
 
 MixBlocks:
         cmpb    $0, %cs:Mixing
@@ -76,7 +96,7 @@ MixBlocks:
         movl    $MixStackTop, %esp
         cld
         sti
-        calll   FillRing
+        calll   MixBlock
         cli
         lssl    InterruptedStack, %esp
         popw    %gs
@@ -93,6 +113,8 @@ InterruptedStack:
         .skip   6                       # ESP, then SS
 Mixing:
         .skip   1
+InRetrace:
+        .skip   1                       # VerticalRetrace when the last interrupt found it on
         .balign 4
         .skip   MixStackBytes
 MixStackTop:

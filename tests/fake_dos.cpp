@@ -94,9 +94,9 @@ void FakeDos::PortOut(uint16_t port, uint8_t value) {
 // Counts what runs inside timer interrupts, from the interrupt to the IRET
 // that returns to where it struck.
 void FakeDos::BeforeInstruction() {
-    const uint32_t cs = Reg(UC_X86_REG_CS), ip = Reg(UC_X86_REG_IP), sp = Reg(UC_X86_REG_SP);
-    while (!interrupted_.empty() && interrupted_.back().cs == cs && interrupted_.back().ip == ip &&
-           interrupted_.back().sp == sp)
+    const Frame now{pc_.instructionAddress, Reg(UC_X86_REG_SS), Reg(UC_X86_REG_SP)};
+    while (!interrupted_.empty() && interrupted_.back().address == now.address && interrupted_.back().ss == now.ss &&
+           interrupted_.back().sp == now.sp)
         interrupted_.pop_back();
     if (!interrupted_.empty()) ++sound.interruptInstructions;
 }
@@ -132,7 +132,7 @@ void FakeDos::Run() {
             untilTimerInterrupt_ = behaviour_.sound->instructionsPerSecond * uint64_t{divisor} / PitClock;
             timerInService_ = true;
             ++sound.timerInterrupts;
-            interrupted_.push_back({Reg(UC_X86_REG_CS), Reg(UC_X86_REG_IP), Reg(UC_X86_REG_SP)});
+            interrupted_.push_back({Linear(Reg(UC_X86_REG_CS), Reg(UC_X86_REG_IP)), Reg(UC_X86_REG_SS), Reg(UC_X86_REG_SP)});
             pc_.Interrupt(TimerVector, Reg(UC_X86_REG_FLAGS));
         }
         cs = Reg(UC_X86_REG_CS);

@@ -142,7 +142,7 @@ private:
     uint64_t untilTimerInterrupt_ = 0;
     bool timerInService_ = false;
     struct Frame {
-        uint32_t cs, ip, sp;
+        uint32_t address, ss, sp;  // of the interrupted instruction, and the stack before the interrupt
     };
     std::vector<Frame> interrupted_;  // where each timer interrupt returns to
     std::vector<uint32_t> savedRegisters_;

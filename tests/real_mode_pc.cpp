@@ -26,7 +26,11 @@ void OnPortOut(uc_engine*, uint32_t port, int, uint32_t value, void* user) {
     Self(user).onPortOut(static_cast<uint16_t>(port), static_cast<uint8_t>(value));
 }
 
-void OnInstruction(uc_engine*, uint64_t, uint32_t, void* user) { Self(user).beforeInstruction(); }
+void OnInstruction(uc_engine*, uint64_t address, uint32_t, void* user) {
+    Pc& pc = Self(user);
+    pc.instructionAddress = static_cast<uint32_t>(address);
+    pc.beforeInstruction();
+}
 
 }  // namespace
 

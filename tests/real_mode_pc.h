@@ -52,8 +52,11 @@ public:
     std::function<void(uint8_t number)> onFirmwareCall;
     std::function<uint8_t(uint16_t port)> onPortIn = [](uint16_t) -> uint8_t { return 0xFF; };
     std::function<void(uint16_t port, uint8_t value)> onPortOut = [](uint16_t, uint8_t) {};
-    // Called before every instruction when set (slow).
+    // Called before every instruction when set (slow), with the linear
+    // address of the instruction in instructionAddress (the registers may
+    // hold a linear EIP there).
     std::function<void()> beforeInstruction;
+    uint32_t instructionAddress = 0;
 
 private:
     uc_engine* uc_ = nullptr;

@@ -1,6 +1,5 @@
 # The virtual PC's 8x8 BIOS font, compiled from its text drawing.
 set(BIOS_FONT_DRAWING ${CMAKE_CURRENT_LIST_DIR}/font.txt)
-set(BIOS_FONT_SOURCE ${CMAKE_BINARY_DIR}/assets/bios_font.cpp)
 add_custom_command(
   OUTPUT ${BIOS_FONT_SOURCE}
   COMMAND font_compiler ${BIOS_FONT_DRAWING} ${BIOS_FONT_SOURCE}

@@ -30,8 +30,8 @@ void PlayNote(Player& player, Channel& channel) {
     channel.period = PeriodRow(player, channel.finetune)[NearestNote(player.periods[0], channel.note)];
     if (!Is(channel, mod::NoteDelay)) {
         constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
-        if (!(channel.waveforms & KeepVibrato)) channel.vibratoPosition = 0;
-        if (!(channel.waveforms & KeepTremolo)) channel.tremoloPosition = 0;
+        if (!(channel.waveforms & KeepVibrato)) channel.vibrato.position = 0;
+        if (!(channel.waveforms & KeepTremolo)) channel.tremolo.position = 0;
         Retrigger(channel);
     }
     RunRowEffect(player, channel);

@@ -119,4 +119,93 @@ TEST_F(VgaPorts, RetracesInMode13hPresentTheScreenThroughTheDac) {
     }
 }
 
+using ChangedRun = host::ShownFrame::Run;
+
+class ShownFrames : public VgaPorts {
+protected:
+    ShownFrames() {
+        machine.vga.SetMode(GraphicsMode);
+        WaitRetrace();  // the first frame: every row whole
+    }
+    void WaitRetrace() {
+        while (bus.In(Vga::StatusPort) & Vga::RetraceBit) {
+        }
+        while (!(bus.In(Vga::StatusPort) & Vga::RetraceBit)) {
+        }
+    }
+    void Put(uint16_t x, uint16_t y, uint8_t colour) { machine.memory.Video()[y * ScreenWidth + x] = colour; }
+    const host::ShownFrame& Shown() const { return machine.vga.shown; }
+};
+
+TEST_F(ShownFrames, TheFirstFrameIsNewEverywhere) {
+    ASSERT_EQ(Shown().changed.size(), size_t{ScreenHeight});
+    for (uint16_t y = 0; y < ScreenHeight; ++y) EXPECT_EQ(Shown().changed[y], (ChangedRun{y, 0, ScreenWidth}));
+    EXPECT_TRUE(Shown().coloursChanged);
+}
+
+struct ChangeCase {
+    const char* what;
+    std::vector<std::array<uint16_t, 3>> puts;  // x, y, colour
+    std::vector<ChangedRun> runs;
+};
+
+TEST_F(ShownFrames, EachFrameSaysWhichPixelsDifferFromTheOneBefore) {
+    const ChangeCase cases[] = {
+        {"nothing", {}, {}},
+        {"one pixel", {{5, 10, 3}}, {{10, 5, 6}}},
+        {"the same colour again is no change", {{5, 10, 3}}, {}},
+        {"first and last column", {{0, 0, 1}, {319, 0, 1}}, {{0, 0, 1}, {0, 319, 320}}},
+        {"two pixels 8 apart: one run", {{100, 7, 1}, {109, 7, 1}}, {{7, 100, 110}}},
+        {"two pixels 50 apart: one run", {{100, 8, 1}, {150, 8, 1}}, {{8, 100, 151}}},
+        {"two pixels 100 apart: two runs", {{100, 7, 2}, {200, 7, 2}}, {{7, 100, 101}, {7, 200, 201}}},
+        {"rows in order", {{40, 199, 9}, {41, 3, 9}}, {{3, 41, 42}, {199, 40, 41}}},
+    };
+    for (const auto& [what, puts, runs] : cases) {
+        SCOPED_TRACE(what);
+        for (const auto [x, y, colour] : puts) Put(x, y, uint8_t(colour));
+        WaitRetrace();
+        EXPECT_EQ(Shown().changed, runs);
+        EXPECT_FALSE(Shown().coloursChanged);
+        EXPECT_TRUE(std::equal(Shown().pixels.begin(), Shown().pixels.end(), machine.memory.Video()))
+            << "the frame holds all of video memory";
+    }
+    for (uint16_t x = 0; x < ScreenWidth; ++x) Put(x, 150, uint8_t(x | 1));
+    WaitRetrace();
+    EXPECT_EQ(Shown().changed, (std::vector<ChangedRun>{{150, 0, ScreenWidth}})) << "a whole row";
+}
+
+TEST_F(ShownFrames, ColoursAndRefreshCountAsChanges) {
+    machine.vga.dac[7] = {1, 2, 3};
+    WaitRetrace();
+    EXPECT_TRUE(Shown().coloursChanged) << "a colour register";
+    WaitRetrace();
+    EXPECT_FALSE(Shown().coloursChanged);
+    machine.vga.refreshEnabled = false;
+    WaitRetrace();
+    EXPECT_TRUE(Shown().coloursChanged) << "refresh off";
+}
+
+TEST_F(ShownFrames, CarryTheTimeTheirRetraceBegan) {
+    WaitRetrace();
+    EXPECT_DOUBLE_EQ(Shown().time, Vga::RetraceBegins(1));
+    machine.clock->SleepUntil(Vga::RetraceBegins(6) + Vga::RetraceLength / 2);  // late: retraces missed
+    WaitRetrace();
+    EXPECT_DOUBLE_EQ(Shown().time, Vga::RetraceBegins(7));
+}
+
+TEST_F(VgaPorts, AnotherRefreshRateMovesEveryRetrace) {
+    constexpr double Hertz = 60;
+    machine.vga.SetRefreshRate(Hertz);
+    EXPECT_DOUBLE_EQ(machine.vga.FramePeriodNow(), 1 / Hertz);
+    for (uint64_t n = 0; n < 3; ++n) {
+        while (!(bus.In(Vga::StatusPort) & Vga::RetraceBit)) {
+        }
+        EXPECT_DOUBLE_EQ(Now(), Vga::RetraceBegins(n, 1 / Hertz));
+        EXPECT_NEAR(Now(), (n + 1) / Hertz - 2.0 / 449 / Hertz, 1e-12);
+        while (bus.In(Vga::StatusPort) & Vga::RetraceBit) {
+        }
+        EXPECT_DOUBLE_EQ(Now(), (n + 1) / Hertz);
+    }
+}
+
 }  // namespace

@@ -39,7 +39,20 @@ double VirtualClock::TimeOfDay() const { return WrapDay(startOfDay_ + now_); }
 
 RealClock::RealClock() : startNanoseconds_(SteadyNanoseconds()), startOfDay_(LocalTimeOfDay()) {}
 
-double RealClock::Now() const { return (SteadyNanoseconds() - startNanoseconds_) * 1e-9; }
+double RealClock::Now() const {
+    const int64_t now = pausedAt_ >= 0 ? pausedAt_ : SteadyNanoseconds();
+    return (now - startNanoseconds_) * 1e-9;
+}
+
+void RealClock::Pause() {
+    if (pausedAt_ < 0) pausedAt_ = SteadyNanoseconds();
+}
+
+void RealClock::Resume() {
+    if (pausedAt_ < 0) return;
+    startNanoseconds_ += SteadyNanoseconds() - pausedAt_;
+    pausedAt_ = -1;
+}
 
 void RealClock::SleepUntil(double time) {
     const auto wake = std::chrono::steady_clock::time_point(

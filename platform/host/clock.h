@@ -13,6 +13,11 @@ public:
     virtual double Now() const = 0;           // seconds since the machine started
     virtual void SleepUntil(double time) = 0;  // returns once Now() >= time
     virtual double TimeOfDay() const = 0;      // seconds since midnight
+    // Machine time stands still from Pause() to Resume(), the time of day
+    // too: the machine resumes where it stopped. A clock that only moves
+    // while the machine waits needs neither.
+    virtual void Pause() {}
+    virtual void Resume() {}
     // Called with Now() at the end of every SleepUntil: where time passes.
     std::function<void(double now)> onWake;
 
@@ -42,9 +47,12 @@ public:
     double Now() const override;
     void SleepUntil(double time) override;
     double TimeOfDay() const override;
+    void Pause() override;
+    void Resume() override;
 
 private:
     int64_t startNanoseconds_;
+    int64_t pausedAt_ = -1;  // when Pause() was called, -1 when running
     double startOfDay_;
 };
 

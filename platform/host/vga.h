@@ -21,15 +21,22 @@ public:
     static constexpr double FramePeriod = 1 / RefreshRate;
     // Mode 13h: 449 lines a frame, the retrace signal lasts 2 of them and
     // ends the frame.
-    static constexpr double RetraceLength = FramePeriod * 2 / 449;
-    // When retrace `n` (0, 1, ...) begins and ends, in machine time.
-    static double RetraceBegins(uint64_t n) { return (n + 1) * FramePeriod - RetraceLength; }
-    static double RetraceEnds(uint64_t n) { return (n + 1) * FramePeriod; }
+    static constexpr double RetraceShare = 2.0 / 449;
+    static constexpr double RetraceLength = FramePeriod * RetraceShare;
+    // When retrace `n` (0, 1, ...) begins and ends, in machine time, for
+    // frames `period` seconds long.
+    static double RetraceBegins(uint64_t n, double period = FramePeriod) {
+        return (n + 1) * period - period * RetraceShare;
+    }
+    static double RetraceEnds(uint64_t n, double period = FramePeriod) { return (n + 1) * period; }
 
     Vga(Memory& memory, IoBus& bus, Clock& clock);
     void SetMode(uint8_t mode);  // clears video memory
     // The BIOS colour block (int 10h AX=1012h): 3-byte entries from `table`.
     void LoadDacBlock(uint16_t first, uint16_t count, const uint8_t* table);
+    // The retrace at another rate, such as the display's (from the start).
+    void SetRefreshRate(double hertz) { framePeriod_ = 1 / hertz; }
+    double FramePeriodNow() const { return framePeriod_; }
 
     uint8_t mode = 0x03;
     bool refreshEnabled = true;
@@ -48,10 +55,13 @@ private:
     uint8_t writeIndex_ = 0;
     uint8_t readIndex_ = 0;
     uint8_t component_ = 0;
+    double framePeriod_ = FramePeriod;
     int64_t lastEdgeRead_ = -1;     // the signal edge the last status read saw
     uint64_t retracesBegun_ = 0;
     uint8_t StatusRead();
-    void ShowFrame();  // the frame of a retrace that has begun in mode 13h
+    void ShowFrame(uint64_t retrace);  // the frame of a retrace begun in mode 13h
+    int64_t EdgeAt(double time) const;
+    double EdgeTime(int64_t edge) const;
     void WriteDac(uint8_t value);
     uint8_t ReadDac();
 };

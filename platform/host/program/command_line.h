@@ -15,6 +15,9 @@ struct Options {
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
     std::optional<uint64_t> keyAfterFrames;  // a key into the buffer after this frame
     std::string screenshot;                  // PNG of the last frame, if not empty
+    bool vsync = false;                      // the retrace at the display's rate
+    std::string recordVideo;                 // GIF or WebP of the frames shown, if not empty
+    std::string drive;                       // the DOS's current directory, if not empty
     bool soundCard = true;                   // a Sound Blaster at 220h
     std::string recordAudio;                 // WAV of the music, if not empty
     bool help = false;

@@ -1,13 +1,17 @@
 #include "platform/host/program/host_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "core/intro.h"
-#include "platform/host/ctrl_c.h"
+#include "platform/host/drive.h"
 #include "platform/host/machine.h"
 #include "platform/host/program/clocked_audio.h"
 #include "platform/host/program/command_line.h"
@@ -15,19 +19,23 @@
 #include "platform/host/program/screenshot.h"
 #include "platform/host/program/sdl_audio.h"
 #include "platform/host/program/terminal.h"
+#include "platform/host/program/video_recorder.h"
 #include "platform/host/program/wav_file.h"
 #include "platform/host/program/window.h"
 #include "platform/host/runtime.h"
+#include "platform/host/signals.h"
 
 namespace host {
 namespace {
 
-std::unique_ptr<FrontEnd> StartFrontEnd(FrontEndChoice choice) {
-    if (choice == FrontEndChoice::Automatic)
-        choice = DisplayAvailable() ? FrontEndChoice::Window : FrontEndChoice::Terminal;
-    if (choice == FrontEndChoice::Window) return std::make_unique<Window>();
-    if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
-    return nullptr;  // headless
+// The front end a run asks for; without one, the window where a display
+// exists, else the terminal where standard input and output are one, else
+// none: nothing could show the intro or end it.
+std::optional<FrontEndChoice> Resolve(FrontEndChoice choice) {
+    if (choice != FrontEndChoice::Automatic) return choice;
+    if (DisplayAvailable()) return FrontEndChoice::Window;
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return FrontEndChoice::Terminal;
+    return std::nullopt;
 }
 
 std::unique_ptr<Clock> ClockFor(FrontEndChoice choice) {
@@ -73,23 +81,51 @@ bool SaveScreenshot(const Vga& vga, const std::string& path) {
     return !problem;
 }
 
+// Hands every frame shown to `recorder` too.
+void Record(Machine& machine, VideoRecorder& recorder) {
+    machine.vga.onFrame = [present = std::move(machine.vga.onFrame), &recorder](const ShownFrame& frame) {
+        if (present) present(frame);
+        recorder.Add(frame);
+    };
+}
+
 int RunMachine(const Options& options) {
+    InstallSignalHandlers();
+    const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
+    if (!resolved) {
+        std::fprintf(stderr, "dorvane: no display and no terminal to show the intro on: use --headless "
+                             "--key-after-frames N\n");
+        return UnavailableExitCode;
+    }
+    const FrontEndChoice choice = *resolved;
+    Machine machine(ClockFor(choice), options.soundCard ? SoundCard::Present : SoundCard::Absent);
     std::unique_ptr<FrontEnd> frontEnd;
     try {
-        frontEnd = StartFrontEnd(options.frontEnd);
+        if (choice == FrontEndChoice::Window) {
+            auto window = std::make_unique<Window>(*machine.clock);
+            if (options.vsync) machine.vga.SetRefreshRate(window->DisplayRefreshRate());
+            frontEnd = std::move(window);
+        } else if (choice == FrontEndChoice::Terminal) {
+            frontEnd = std::make_unique<Terminal>();
+        }
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    Machine machine(ClockFor(options.frontEnd), options.soundCard ? SoundCard::Present : SoundCard::Absent);
+    machine.files.directory = options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
+                                                    : std::filesystem::path(options.drive);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
     machine.player.output = audio.get();
     if (frontEnd) Connect(machine, *frontEnd);
+    std::unique_ptr<VideoRecorder> recorder;
+    if (!options.recordVideo.empty()) {
+        recorder = StartVideoRecording(options.recordVideo);
+        Record(machine, *recorder);
+    }
     if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
-    InstallCtrlCHandler();
     int code = 0;
     {
         const MusicStoppedFirst stopper{machine};
@@ -103,11 +139,14 @@ int RunMachine(const Options& options) {
     const std::string silence = speakers ? speakers->Problem() : "";
     audio.reset();
     frontEnd.reset();  // the terminal is ours again before the program's output
-    std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(machine.output);
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
+    }
+    if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
+        std::fprintf(stderr, "dorvane: cannot write the video %s\n", options.recordVideo.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
     if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
@@ -126,14 +165,18 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.screenshot.empty() && !CanWrite(parsed.options.screenshot)) {
-        std::fprintf(stderr, "dorvane: cannot write the screenshot %s\n",
-                     parsed.options.screenshot.c_str());
-        return UsageExitCode;
+    const Options& options = parsed.options;
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
+    for (const auto& [path, what] : outputs) {
+        if (!path.empty() && !CanWrite(path)) {
+            std::fprintf(stderr, "dorvane: cannot write the %s %s\n", what, path.c_str());
+            return UsageExitCode;
+        }
     }
-    if (!parsed.options.recordAudio.empty() && !CanWrite(parsed.options.recordAudio)) {
-        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n",
-                     parsed.options.recordAudio.c_str());
+    std::error_code error;
+    if (!options.drive.empty() && !std::filesystem::is_directory(options.drive, error)) {
+        std::fprintf(stderr, "dorvane: --drive %s is no folder\n", options.drive.c_str());
         return UsageExitCode;
     }
     return RunMachine(parsed.options);

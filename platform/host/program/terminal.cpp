@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/runtime.h"
+#include "platform/host/signals.h"
 #include "screen/screen.h"
 
 namespace host {
@@ -18,17 +20,17 @@ constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own s
 constexpr std::string_view GiveScreenBack = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view UpperHalf = "\u2580";
 
-void WriteAll(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (written <= 0) return;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-void AppendColour(std::string& out, int ground, Terminal::Colour colour) {
-    out += "\x1b[" + std::to_string(ground) + ";2;" + std::to_string(colour.r) + ";" +
-           std::to_string(colour.g) + ";" + std::to_string(colour.b) + "m";
+// One SGR sequence for the colours of `cell` that differ from `pen`'s.
+void AppendColours(std::string& out, const std::optional<Terminal::Cell>& pen, const Terminal::Cell& cell) {
+    std::string parameters;
+    auto add = [&](int ground, Terminal::Colour colour) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += std::to_string(ground) + ";2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) +
+                      ";" + std::to_string(colour.b);
+    };
+    if (!pen || pen->top != cell.top) add(38, cell.top);
+    if (!pen || pen->bottom != cell.bottom) add(48, cell.bottom);
+    if (!parameters.empty()) out += "\x1b[" + parameters + "m";
 }
 
 // Mean colour of the source pixels [x0, x1) x [y0, y1).
@@ -68,11 +70,13 @@ Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
         ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     }
-    WriteAll(TakeScreen);
+    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, keyboardIsTerminal_ ? &savedMode_ : nullptr);
+    WriteAll(STDOUT_FILENO, TakeScreen);
 }
 
 Terminal::~Terminal() {
-    WriteAll(GiveScreenBack);
+    ReleaseTerminal();
+    WriteAll(STDOUT_FILENO, GiveScreenBack);
     // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
     if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
 }
@@ -105,17 +109,18 @@ void Terminal::Present(const ShownFrame& frame) {
     for (int index = 0; index < static_cast<int>(cells.size()); ++index) {
         const Cell& cell = cells[static_cast<size_t>(index)];
         if (!redrawAll && shown_[static_cast<size_t>(index)] == cell) continue;
-        if (index != nextIndex)
+        if (nextIndex >= 0 && index > nextIndex && index / columns_ == nextIndex / columns_)
+            output_ += "\x1b[" + std::to_string(index - nextIndex) + "C";  // forward on the same row
+        else if (index != nextIndex)
             output_ += "\x1b[" + std::to_string(top_ + index / columns_ + 1) + ";" +
                        std::to_string(left_ + index % columns_ + 1) + "H";
-        if (!pen || pen->top != cell.top) AppendColour(output_, 38, cell.top);
-        if (!pen || pen->bottom != cell.bottom) AppendColour(output_, 48, cell.bottom);
+        AppendColours(output_, pen, cell);
         pen = cell;
         output_ += UpperHalf;
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
     shown_ = cells;
-    WriteAll(output_);
+    WriteAll(STDOUT_FILENO, output_);
     output_.clear();
 }
 

@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/host/program/screenshot.h"
 #include "screen/screen.h"
 
 namespace host {
 namespace {
 constexpr int LogicalHeight = 240;  // 320x200 shown at 4:3
 constexpr int InitialScale = 3;
+constexpr double FallbackRefreshRate = 60;
 
 // Keys that put nothing into the BIOS buffer on their own.
 constexpr std::array ShiftKeys = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,    SDLK_LALT,
@@ -32,29 +37,70 @@ bool ShowsAWindow(const char* driver) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-// Whether `renderer` draws through OpenGL that the CPU renders (llvmpipe
-// and its kin, as under Xvfb): SDL's own software renderer costs less there.
-bool RendersOnTheCpu(SDL_Renderer* renderer) {
-    constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRendererName)) : nullptr;
-    if (!name) return false;
-    const std::string_view rendererName(name);
-    return std::ranges::any_of(std::array<std::string_view, 3>{"llvmpipe", "softpipe", "Software"},
-                               [&](std::string_view cpu) { return rendererName.find(cpu) != std::string_view::npos; });
+// F12 and PrintScreen write the frame as dorvane-0001.png, -0002, ... here.
+constexpr const char* ScreenshotPattern = "dorvane-%04u.png";
+
+std::string NextScreenshotName() {
+    for (unsigned number = 1;; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, ScreenshotPattern, number);
+        if (!std::filesystem::exists(name)) return name;
+    }
 }
+
+// `width` pixels of `colour` at `target`, in a surface of `Bytes` a pixel.
+template <size_t Bytes>
+uint8_t* Fill(uint8_t* target, uint32_t colour, int width) {
+    for (int i = 0; i < width; ++i, target += Bytes) std::memcpy(target, &colour, Bytes);
+    return target;
+}
+
+// Source columns [begin, end) of one row, scaled, into the window row `target`.
+template <size_t Bytes>
+void DrawColumns(uint8_t* target, const uint8_t* source, const std::array<uint32_t, 256>& values, uint16_t begin,
+                 uint16_t end, int scale) {
+    target += size_t{begin} * scale * Bytes;
+    for (uint16_t x = begin; x < end; ++x) target = Fill<Bytes>(target, values[source[x]], scale);
+}
+
+using ColumnDrawer = void (*)(uint8_t*, const uint8_t*, const std::array<uint32_t, 256>&, uint16_t, uint16_t, int);
+
+// Every row whole: the frame drawn from scratch.
+const std::vector<ShownFrame::Run>& AllRows() {
+    static const std::vector<ShownFrame::Run> rows = [] {
+        std::vector<ShownFrame::Run> all;
+        for (uint16_t y = 0; y < ScreenHeight; ++y) all.push_back({y, 0, ScreenWidth});
+        return all;
+    }();
+    return rows;
+}
+constexpr std::array<ColumnDrawer, 5> ColumnDrawers = {nullptr, DrawColumns<1>, DrawColumns<2>, DrawColumns<3>,
+                                                       DrawColumns<4>};
 }  // namespace
 
 WindowEvent Meaning(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return WindowEvent::Key;  // closing the window counts as a key
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                return WindowEvent::Redraw;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                return WindowEvent::Minimised;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                return WindowEvent::Restored;
+            default:
+                return WindowEvent::Nothing;
+        }
+    }
     if (event.type != SDL_KEYDOWN || event.key.repeat) return WindowEvent::Nothing;
     const SDL_Keysym& key = event.key.keysym;
     if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)))
         return WindowEvent::ToggleFullScreen;
+    if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN) return WindowEvent::Screenshot;
     if (std::ranges::find(ShiftKeys, key.sym) != ShiftKeys.end()) return WindowEvent::Nothing;
     return WindowEvent::Key;
 }
@@ -68,10 +114,21 @@ bool DisplayAvailable() {
     return shows;
 }
 
-Window::Window() {
+Placement Placement::Fit(int width, int height) {
+    Placement placement;
+    placement.scale = std::max(1, std::min(width / ScreenWidth, height / LogicalHeight));
+    placement.left = std::max(0, (width - ScreenWidth * placement.scale) / 2);
+    placement.top = std::max(0, (height - LogicalHeight * placement.scale) / 2);
+    return placement;
+}
+
+int Placement::RowTop(int row) const {
+    return (row * LogicalHeight * scale + ScreenHeight - 1) / ScreenHeight;
+}
+
+Window::Window(Clock& clock) : clock_(clock) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ours
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the software renderer draws straight to X
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface goes straight to X, no renderer
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL video");
     if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,47 +138,87 @@ Window::Window() {
                                ScreenWidth * InitialScale, LogicalHeight * InitialScale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ && RendersOnTheCpu(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) Fail("SDL renderer");
-    SDL_RenderSetLogicalSize(renderer_, ScreenWidth, LogicalHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 ScreenWidth, ScreenHeight);
-    if (!texture_) Fail("SDL texture");
+    SDL_SetWindowMinimumSize(window_, ScreenWidth, LogicalHeight);
 }
 
 Window::~Window() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
 
+double Window::DisplayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return FallbackRefreshRate;
+    return mode.refresh_rate;
+}
+
 void Window::Present(const ShownFrame& frame) {
-    std::array<uint32_t, 256> palette{};
-    const auto colours = frame.Colours();
-    for (size_t i = 0; i < palette.size(); ++i)
-        palette[i] = colours[i][0] << 16 | colours[i][1] << 8 | colours[i][2];
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-            const uint8_t* pixels = &frame.pixels[y * ScreenWidth];
-            for (int x = 0; x < ScreenWidth; ++x) row[x] = palette[pixels[x]];
-        }
-        SDL_UnlockTexture(texture_);
+    last_ = &frame;
+    Draw(frame);
+}
+
+void Window::Draw(const ShownFrame& frame) {
+    if (!surface_) {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return;
+        placement_ = Placement::Fit(surface_->w, surface_->h);
+        redrawAll_ = true;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    HandleEvents();
+    const int scale = placement_.scale;
+    const int bytes = surface_->format->BytesPerPixel;
+    const bool fits = placement_.left + ScreenWidth * scale <= surface_->w &&
+                      placement_.top + placement_.RowTop(ScreenHeight) <= surface_->h;
+    if (!fits || bytes < 1 || bytes > 4) return;
+    const bool all = redrawAll_ || frame.coloursChanged;
+    if (frame.coloursChanged || redrawAll_) {
+        const auto colours = frame.Colours();
+        for (size_t i = 0; i < colours.size(); ++i)
+            pixelValues_[i] = SDL_MapRGB(surface_->format, colours[i][0], colours[i][1], colours[i][2]);
+    }
+    if (redrawAll_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    changedRects_.clear();
+    // The rects reaching down to the row above, which a run below may extend,
+    // and those reaching this row.
+    rectsAbove_.clear();
+    rectsHere_.clear();
+    int lastRow = -1;
+    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+    for (const auto [y, begin, end] : all ? AllRows() : frame.changed) {
+        if (y != lastRow) {
+            if (y != lastRow + 1) rectsHere_.clear();
+            std::swap(rectsAbove_, rectsHere_);
+            rectsHere_.clear();
+            lastRow = y;
+        }
+        const int top = placement_.top + placement_.RowTop(y);
+        const int height = placement_.RowTop(y + 1) - placement_.RowTop(y);
+        uint8_t* first = pixels + size_t(top) * surface_->pitch + size_t(placement_.left) * bytes;
+        ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * ScreenWidth], pixelValues_, begin, end, scale);
+        const size_t from = size_t{begin} * scale * bytes, width = size_t(end - begin) * scale * bytes;
+        for (int copy = 1; copy < height; ++copy)
+            std::memcpy(first + size_t(copy) * surface_->pitch + from, first + from, width);
+        const SDL_Rect rect{placement_.left + begin * scale, top, (end - begin) * scale, height};
+        const auto above = std::ranges::find_if(rectsAbove_, [&](size_t i) {
+            const SDL_Rect& r = changedRects_[i];
+            return r.x == rect.x && r.w == rect.w && r.y + r.h == rect.y;
+        });
+        if (above != rectsAbove_.end()) {
+            changedRects_[*above].h += rect.h;
+            rectsHere_.push_back(*above);
+        } else {
+            rectsHere_.push_back(changedRects_.size());
+            changedRects_.push_back(rect);
+        }
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (redrawAll_)
+        SDL_UpdateWindowSurface(window_);
+    else if (!changedRects_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size()));
+    redrawAll_ = false;
 }
 
 void Window::PollKeys(Keyboard& keyboard) {
@@ -131,23 +228,56 @@ void Window::PollKeys(Keyboard& keyboard) {
 
 void Window::HandleEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (Meaning(event)) {
-            case WindowEvent::Key:
-                ++keysPressed_;
-                break;
-            case WindowEvent::ToggleFullScreen:
-                ToggleFullScreen();
-                break;
-            case WindowEvent::Nothing:
-                break;
-        }
+    while (SDL_PollEvent(&event)) Handle(Meaning(event));
+}
+
+void Window::Handle(WindowEvent meaning) {
+    switch (meaning) {
+        case WindowEvent::Key:
+            ++keysPressed_;
+            break;
+        case WindowEvent::ToggleFullScreen:
+            ToggleFullScreen();
+            break;
+        case WindowEvent::Screenshot:
+            SaveScreenshot();
+            break;
+        case WindowEvent::Redraw:
+            surface_ = nullptr;  // a new size gets a new surface
+            break;
+        case WindowEvent::Minimised:
+            WaitWhileMinimised();
+            break;
+        case WindowEvent::Restored:
+        case WindowEvent::Nothing:
+            break;
     }
+}
+
+// The intro's clock stands still until the window is back, so nothing
+// jumps: no frames skipped, the text where it was.
+void Window::WaitWhileMinimised() {
+    clock_.Pause();
+    SDL_Event event;
+    bool back = false;
+    while (!back && SDL_WaitEvent(&event)) {
+        const WindowEvent meaning = Meaning(event);
+        if (meaning == WindowEvent::Key) ++keysPressed_;  // closed while minimised
+        back = meaning == WindowEvent::Restored || meaning == WindowEvent::Redraw || meaning == WindowEvent::Key;
+    }
+    clock_.Resume();
+    surface_ = nullptr;
 }
 
 void Window::ToggleFullScreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::SaveScreenshot() const {
+    if (!last_) return;
+    const std::string name = NextScreenshotName();
+    if (!WriteScreenshot(*last_, name)) std::fprintf(stderr, "dorvane: cannot write %s\n", name.c_str());
 }
 
 }  // namespace host

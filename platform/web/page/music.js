@@ -1,0 +1,138 @@
+// The music: our engine (music_engine.js, a WebAssembly module of its own)
+// in an AudioWorklet, in an AudioContext at the mix rate the intro asks for.
+// The worklet's script is made from musicWorklet below, as a data: URL: a
+// page opened from disk may fetch no file and add no blob: URL's module.
+"use strict";
+
+function musicWorklet() {
+  class MusicProcessor extends AudioWorkletProcessor {
+    constructor(options) {
+      super();
+      const module = new WebAssembly.Module(options.processorOptions.engine);
+      this.engine = new WebAssembly.Instance(module, {}).exports;
+      this.playing = false;
+      this.ended = false;
+      this.port.onmessage = ({data}) => this.receive(data);
+    }
+
+    receive(message) {
+      if (message.type === "start") {
+        const bytes = new Uint8Array(message.module);
+        const at = this.engine.MusicFileBuffer(bytes.length);
+        if (at) new Uint8Array(this.engine.memory.buffer, at, bytes.length).set(bytes);
+        const status = this.engine.StartMusic(bytes.length, message.rate);
+        this.playing = status === 0;
+        if (this.playing) this.setVolumes(message.volumes);
+        this.port.postMessage({status});
+      } else if (message.type === "volumes") {
+        this.setVolumes(message.volumes);
+      } else if (message.type === "stop") {
+        this.playing = false;
+        this.ended = true;
+      }
+    }
+
+    setVolumes(volumes) {
+      volumes.forEach((volume, channel) => this.engine.SetMusicVolume(channel, volume));
+    }
+
+    // 8-bit unsigned samples, 128 silence, as -1 .. 127/128.
+    process(inputs, outputs) {
+      const channel = outputs[0][0];
+      if (this.playing) {
+        const at = this.engine.RenderMusic(channel.length);
+        const samples = new Uint8Array(this.engine.memory.buffer, at, channel.length);
+        for (let i = 0; i < channel.length; ++i) channel[i] = (samples[i] - 128) / 128;
+      }
+      return !this.ended;
+    }
+  }
+  registerProcessor("dorvane-music", MusicProcessor);
+}
+
+const DorvaneMusic = (() => {
+  const ProcessorName = "dorvane-music";
+  const engineBytes = Uint8Array.from(atob(MusicEngineBase64), (c) => c.charCodeAt(0));
+  const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
+  const contexts = new Map();  // AudioContext by rate
+  let playback = null;  // from start to stop: {node}, the node once it plays
+  let volumes = [255, 255, 255, 255];
+
+  const available = typeof AudioWorkletNode === "function";
+
+  // A processor in `context` playing `module`; resolves to it and the
+  // engine's status (that of PlayerStart).
+  async function startProcessor(context, module, rate) {
+    await context.audioWorklet.addModule(workletUrl);
+    const processor = new AudioWorkletNode(context, ProcessorName, {
+      numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: engineBytes},
+    });
+    const status = await new Promise((resolve) => {
+      processor.onprocessorerror = () => resolve(null);
+      processor.port.onmessage = ({data}) => resolve(data.status);
+      processor.port.postMessage({type: "start", module, rate, volumes});
+    });
+    return [processor, status];
+  }
+
+  function endProcessor(processor) {
+    processor.port.postMessage({type: "stop"});
+    processor.disconnect();
+  }
+
+  // Plays `module` from now on, as soon as the browser's audio runs (an
+  // AudioContext takes tens of milliseconds to start); the intro has its
+  // status already, and goes on meanwhile.
+  function start(module, rate) {
+    const current = playback = {node: null};
+    (async () => {
+      if (!contexts.has(rate)) contexts.set(rate, new AudioContext({sampleRate: rate}));
+      const context = contexts.get(rate);
+      const [processor, status] = await startProcessor(context, module, rate);
+      if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
+      if (playback !== current) return endProcessor(processor);  // stopped meanwhile
+      processor.connect(context.destination);
+      context.resume();
+      current.node = processor;
+    })().catch((error) => console.warn("dorvane: no music:", error));
+  }
+
+  // The browser's first AudioContext takes tens of milliseconds to make;
+  // made and closed while the start screen waits, the intro's is quick.
+  function warmUp() {
+    if (available) new AudioContext().close();
+  }
+
+  function setVolumes(newVolumes) {
+    volumes = newVolumes;
+    if (playback && playback.node) playback.node.port.postMessage({type: "volumes", volumes});
+  }
+
+  function stop() {
+    if (playback && playback.node) endProcessor(playback.node);
+    playback = null;
+  }
+
+  // `count` samples of `module` rendered offline at `rate`, as 8-bit
+  // unsigned bytes again (for the tests).
+  async function render(module, rate, count) {
+    const context = new OfflineAudioContext(1, count, rate);
+    const [processor, status] = await startProcessor(context, module, rate);
+    if (status !== 0) throw new Error(`the engine refused the module: status ${status}`);
+    processor.connect(context.destination);
+    const samples = (await context.startRendering()).getChannelData(0);
+    return Uint8Array.from(samples, (sample) => Math.round(sample * 128) + 128);
+  }
+
+  return {
+    available,
+    warmUp,
+    start,
+    setVolumes,
+    stop,
+    render,
+    get playing() { return playback !== null; },
+    // The rate of the music that sounds, null before it does.
+    get rate() { return playback && playback.node ? playback.node.context.sampleRate : null; },
+  };
+})();

@@ -1,0 +1,201 @@
+// The page around the intro: the start screen, the canvas, keys into the
+// virtual PC's keyboard buffer, the end screen and the full-screen toggle.
+// `?clock=virtual` runs the machine in virtual time (tests): every frame at
+// once, as the host program's headless runs do.
+"use strict";
+
+const DorvanePage = (() => {
+  const CursorBlinkMilliseconds = 16 * 1000 / 70.086;  // 16 frames on, 16 off
+  const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
+                                "NumLock", "ScrollLock", "Fn", "OS"]);
+  const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08, Tab: 0x09};
+
+  const virtualTime = new URLSearchParams(location.search).get("clock") === "virtual";
+  const element = (id) => document.getElementById(id);
+  const screen = element("screen");
+  const text = element("text");
+  const startButton = element("start-button");
+  const againButton = element("again");
+
+  const page = {
+    state: "loading",
+    framesShown: 0,
+    // framesShown when each key of this run was pressed (in real time the
+    // machine is waiting for the next frame then).
+    keyFrames: [],
+    exitCode: null,
+    // performance.now() (milliseconds since navigation) when the start
+    // screen was ready, when the last run started, at its first frame.
+    readyTime: null,
+    startTime: null,
+    firstFrameTime: null,
+    music: "none",  // then "playing" from PlayerStart's success, "stopped" after PlayerStop
+  };
+  const pendingKeys = [];
+  const heldKeys = new Set();
+  let cursorTimer = null;
+
+  function setState(state) {
+    page.state = state;
+    document.body.dataset.state = state;
+  }
+
+  // The BIOS word for a key (its ASCII code, 0 for keys without one), or
+  // null for keys the intro never sees: modifiers alone, F11 and Alt+Enter
+  // (full screen).
+  function biosKey(event) {
+    if (event.repeat || ModifierKeys.has(event.key) || event.key === "F11") return null;
+    if (event.key === "Enter" && event.altKey) return null;
+    if (event.key.length === 1) return event.key.charCodeAt(0) < 0x80 ? event.key.charCodeAt(0) : 0;
+    return NamedKeys[event.key] ?? 0;
+  }
+
+  // A MessageChannel message comes back without the timers' clamping.
+  const channel = new MessageChannel();
+  const yielded = [];
+  channel.port1.onmessage = () => yielded.shift()();
+  function yieldToBrowser() {
+    return new Promise((resolve) => {
+      yielded.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  }
+
+  // Whole milliseconds by timer (rounded up: a timer may wake late, never
+  // much too early), the rest by yielding.
+  async function sleepUntil(milliseconds) {
+    for (let left = milliseconds - performance.now(); left > 0; left = milliseconds - performance.now()) {
+      if (left >= 1) await new Promise((resolve) => setTimeout(resolve, Math.ceil(left)));
+      else await yieldToBrowser();
+    }
+  }
+
+  // One ImageData a canvas, refilled for every frame.
+  const images = new Map();
+  function draw(canvas, pixels, width, height) {
+    let image = images.get(canvas);
+    if (!image || image.width !== width || image.height !== height) images.set(canvas, image = new ImageData(width, height));
+    image.data.set(pixels);
+    canvas.getContext("2d").putImageData(image, 0, 0);
+  }
+
+  function drawEndScreen(cursorVisible) {
+    Module._DrawEndScreen(cursorVisible ? 1 : 0);
+  }
+
+  function focusAgainWhenKeysAreUp() {
+    if (heldKeys.size === 0 && page.state === "ended") againButton.focus();
+  }
+
+  function showEnd(code) {
+    DorvaneMusic.stop();  // the intro stops it; so does every other way out
+    page.exitCode = code;
+    screen.hidden = true;
+    text.hidden = false;
+    againButton.hidden = false;
+    let cursorVisible = true;
+    drawEndScreen(cursorVisible);
+    cursorTimer = setInterval(() => drawEndScreen(cursorVisible = !cursorVisible), CursorBlinkMilliseconds);
+    setState("ended");
+    // A key still held would press the button: focus it once all are up.
+    focusAgainWhenKeysAreUp();
+  }
+
+  async function run() {
+    clearInterval(cursorTimer);
+    element("start").hidden = true;
+    againButton.hidden = true;
+    text.hidden = true;
+    screen.getContext("2d").clearRect(0, 0, screen.width, screen.height);
+    screen.hidden = false;
+    screen.focus();
+    page.framesShown = 0;
+    page.keyFrames = [];
+    page.startTime = performance.now();
+    page.music = "none";
+    page.firstFrameTime = null;
+    pendingKeys.length = 0;
+    setState("running");
+    const code = await Module.ccall("RunPageIntro", "number", ["number"], [virtualTime ? 1 : 0], {async: true});
+    showEnd(code);
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else element("player").requestFullscreen().catch(() => {});
+  }
+
+  window.addEventListener("keydown", (event) => {
+    heldKeys.add(event.code);
+    if (event.key === "Enter" && event.altKey) {
+      event.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (page.state !== "running") return;
+    const key = biosKey(event);
+    if (key === null) return;
+    event.preventDefault();
+    pendingKeys.push(key);
+    page.keyFrames.push(page.framesShown);
+  });
+  window.addEventListener("keyup", (event) => {
+    heldKeys.delete(event.code);
+    if (page.state === "running") event.preventDefault();
+    setTimeout(focusAgainWhenKeysAreUp);
+  });
+  window.addEventListener("blur", () => heldKeys.clear());
+
+  startButton.addEventListener("click", run);
+  againButton.addEventListener("click", run);
+  element("fullscreen").addEventListener("click", toggleFullScreen);
+
+  // What the C++ side calls (platform/web/page.h).
+  window.Module = {
+    page: {
+      timeOfDay() {
+        const now = new Date();
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
+        return (now - midnight) / 1000;
+      },
+      sleepUntil,
+      yield: yieldToBrowser,
+      drawFrame(pixels, width, height) {
+        draw(screen, pixels, width, height);
+        if (page.firstFrameTime === null) page.firstFrameTime = performance.now();
+      },
+      drawTextScreen(pixels, width, height) {
+        draw(text, pixels, width, height);
+      },
+      countFrame(frame) {
+        page.framesShown = frame;
+      },
+      takeKey() {
+        return pendingKeys.length ? pendingKeys.shift() : -1;
+      },
+      music: {
+        available: DorvaneMusic.available,
+        start(module, rate) {
+          DorvaneMusic.start(module, rate);
+          page.music = "playing";
+        },
+        setVolumes: DorvaneMusic.setVolumes,
+        get playing() { return DorvaneMusic.playing; },
+        stop() {
+          DorvaneMusic.stop();
+          if (page.music === "playing") page.music = "stopped";
+        },
+      },
+    },
+    onRuntimeInitialized() {
+      startButton.textContent = "Start the intro";
+      startButton.disabled = false;
+      startButton.focus();
+      page.readyTime = performance.now();
+      setState("start");
+      setTimeout(DorvaneMusic.warmUp);
+    },
+  };
+
+  return page;
+})();

@@ -1,0 +1,33 @@
+// Our MOD engine as the page's AudioWorklet drives it: one module at a time,
+// in memory of its own, rendered block by block. C linkage: the worklet
+// calls these as the exports of a WebAssembly module of its own.
+#pragma once
+
+#include <stdint.h>
+
+#include "player/song.h"
+
+// PlayerStart's status for a module file of `bytes` bytes, as StartMusic
+// answers it, with its song read when it can play: the page's intro knows
+// it at once, before the worklet has started.
+uint16_t MusicStatus(const uint8_t* file, uint32_t bytes, player::Song& song);
+
+extern "C" {
+
+// Where to copy a module file of `bytes` bytes, or 0 when it is larger than
+// conventional memory.
+uint8_t* MusicFileBuffer(uint32_t bytes);
+
+// Starts the file copied to MusicFileBuffer at `mixRate` Hz, looping to the
+// first position after the last. Returns PlayerStart's status: 0 playing,
+// 1 not a module the engine plays, 4 more memory than DOS would give (the
+// virtual PC's ModulePlayer's words).
+uint16_t StartMusic(uint32_t bytes, uint16_t mixRate);
+
+// A channel's (0-3) volume, value/256 of every note's.
+void SetMusicVolume(uint8_t channel, uint8_t volume);
+
+// The next `count` (at most MusicBlockLimit) 8-bit unsigned samples.
+constexpr uint16_t MusicBlockLimit = 1024;
+const uint8_t* RenderMusic(uint16_t count);
+}

@@ -104,18 +104,15 @@ void RunTickEffects(Player& player) {
 
 void PlayTick(Player& player) {
     for (Channel& channel : player.channels) channel.trigger = false;
-    if (player.tick == 0) {
-        if (player.ended && !player.delayedRows) {
-            SilenceVoices(player);
-            TimeTick(player);
-            return;
-        }
-        if (player.delayedRows) RunTickEffects(player);
-        else ReadRow(player);
-        FinishRow(player);
-    } else {
-        RunTickEffects(player);
+    const bool newRow = player.tick == 0 && !player.delayedRows;
+    if (newRow && player.ended) {
+        SilenceVoices(player);
+        TimeTick(player);
+        return;
     }
+    if (newRow) ReadRow(player);
+    else RunTickEffects(player);
+    if (player.tick == 0) FinishRow(player);
     if (player.nextPositionDue) NextPosition(player);
     UpdateVoices(player);
     TimeTick(player);

@@ -8,9 +8,8 @@
 
 namespace player {
 
-inline const uint16_t* PeriodRow(const Player& player, uint8_t finetune) {
-    return player.periods[finetune & (mod::FinetuneCount - 1)];
-}
+// The row of the channel's finetune.
+const uint16_t* PeriodRow(const Player& player, const Channel& channel);
 
 // The first note of `row` at `period` or higher in pitch; NoteCount if none.
 inline uint8_t NoteAtOrAbove(const uint16_t* row, uint16_t period) {

@@ -27,7 +27,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
 // The note's period at the channel's finetune; the sample starts unless
 // the note is delayed.
 void PlayNote(Player& player, Channel& channel) {
-    channel.period = PeriodRow(player, channel.finetune)[NearestNote(player.periods[0], channel.note)];
+    channel.period = PeriodRow(player, channel)[NearestNote(player.periods[0], channel.note)];
     if (!Is(channel, mod::NoteDelay)) {
         constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
         if (!(channel.waveforms & KeepVibrato)) channel.vibrato.position = 0;

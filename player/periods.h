@@ -19,7 +19,7 @@ inline uint8_t NoteAtOrAbove(const uint16_t* row, uint16_t period) {
 }
 
 // The same, the highest note when none is.
-inline uint8_t NearestNote(const uint16_t* row, uint16_t period) {
+[[gnu::noinline]] inline uint8_t NearestNote(const uint16_t* row, uint16_t period) {
     const uint8_t note = NoteAtOrAbove(row, period);
     return note < mod::NoteCount ? note : mod::NoteCount - 1;
 }

@@ -71,9 +71,8 @@ void MixVoice(Player& player, uint8_t index, uint16_t count) {
         const uint32_t reach = ((left << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
         const uint16_t span = reach < count ? static_cast<uint16_t>(reach) : count;
         const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
-        const uint32_t at = voice.volume ? MixSpan(mix, span, player.memory, voice.paragraph + voice.position / ParagraphBytes,
-                                                   start, voice.step, voice.volume)
-                                         : start + voice.step * span;
+        const uint32_t at =
+            MixSpan(mix, span, player.memory, voice.paragraph + voice.position / ParagraphBytes, start, voice.step, voice.volume);
         voice.position = windowStart + (at >> FractionBits);
         voice.fraction = static_cast<uint16_t>(at);
         mix += span;

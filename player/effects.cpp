@@ -148,8 +148,9 @@ void RetriggerEffect(Player& player, Channel& channel) {
     Retrigger(channel);
 }
 
-void FineVolumeUpEffect(Player&, Channel& channel) { ChangeVolume(channel, Low(channel.parameter)); }
-void FineVolumeDownEffect(Player&, Channel& channel) { ChangeVolume(channel, -Low(channel.parameter)); }
+// As volume slides: EAx as Ax0, EBx as A0x.
+void FineVolumeUpEffect(Player&, Channel& channel) { SlideVolume(channel, static_cast<uint8_t>(channel.parameter << 4)); }
+void FineVolumeDownEffect(Player&, Channel& channel) { SlideVolume(channel, Low(channel.parameter)); }
 
 void NoteCutEffect(Player& player, Channel& channel) {
     if (Low(channel.parameter) == player.tick) SetVolumeTo(channel, 0);

@@ -38,6 +38,7 @@ void PlayNote(Player& player, Channel& channel) {
 }
 
 void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
+    channel.trigger = false;
     channel.note = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     channel.effect = cell[2] & 0x0F;
     channel.parameter = cell[3];
@@ -97,13 +98,15 @@ void FinishRow(Player& player) {
 }
 
 void RunTickEffects(Player& player) {
-    for (Channel& channel : player.channels) RunTickEffect(player, channel);
+    for (Channel& channel : player.channels) {
+        channel.trigger = false;
+        RunTickEffect(player, channel);
+    }
 }
 
 }  // namespace
 
 void PlayTick(Player& player) {
-    for (Channel& channel : player.channels) channel.trigger = false;
     const bool newRow = player.tick == 0 && !player.delayedRows;
     if (newRow && player.ended) {
         SilenceVoices(player);

@@ -149,7 +149,9 @@ void RetriggerEffect(Player& player, Channel& channel) {
 }
 
 // As volume slides: EAx as Ax0, EBx as A0x.
-void FineVolumeUpEffect(Player&, Channel& channel) { SlideVolume(channel, static_cast<uint8_t>(channel.parameter << 4)); }
+void FineVolumeUpEffect(Player&, Channel& channel) {
+    SlideVolume(channel, static_cast<uint8_t>(channel.parameter << 4));
+}
 void FineVolumeDownEffect(Player&, Channel& channel) { SlideVolume(channel, Low(channel.parameter)); }
 
 void NoteCutEffect(Player& player, Channel& channel) {
@@ -248,7 +250,8 @@ void VibratoVolumeSlideEffect(Player&, Channel& channel) {
 
 void TremoloEffect(Player& player, Channel& channel) {
     KeepPeriod(player, channel);
-    channel.outputVolume = ClampVolume(static_cast<int16_t>(channel.volume + Oscillate(channel, true, channel.parameter)));
+    const int16_t offset = Oscillate(channel, true, channel.parameter);
+    channel.outputVolume = ClampVolume(static_cast<int16_t>(channel.volume + offset));
 }
 
 void VolumeSlideEffect(Player& player, Channel& channel) {

@@ -54,10 +54,12 @@ void MergeWave(uint8_t& wave, uint8_t parameter) {
 }
 
 // The vibrato's (or the tremolo's) offset at its position, scaled by its
-// depth; then the position moves on. ProTracker's ramp takes its sign from
-// the vibrato position, for tremolo too.
-int16_t Oscillate(Channel& channel, bool tremolo) {
+// depth, after `parameter` is merged in (0 keeps both); then the position
+// moves on. ProTracker's ramp takes its sign from the vibrato position, for
+// tremolo too.
+int16_t Oscillate(Channel& channel, bool tremolo, uint8_t parameter) {
     Oscillator& oscillator = tremolo ? channel.tremolo : channel.vibrato;
+    MergeWave(oscillator.wave, parameter);
     const uint8_t position = oscillator.position;
     const uint8_t step = (position >> 2) & (mod::SineSteps - 1);
     uint8_t amplitude = WaveAmplitude;
@@ -146,8 +148,11 @@ void RetriggerEffect(Player& player, Channel& channel) {
     Retrigger(channel);
 }
 
-void FineVolumeUpEffect(Player&, Channel& channel) { ChangeVolume(channel, Low(channel.parameter)); }
-void FineVolumeDownEffect(Player&, Channel& channel) { ChangeVolume(channel, -Low(channel.parameter)); }
+// As volume slides: EAx as Ax0, EBx as A0x.
+void FineVolumeUpEffect(Player&, Channel& channel) {
+    SlideVolume(channel, static_cast<uint8_t>(channel.parameter << 4));
+}
+void FineVolumeDownEffect(Player&, Channel& channel) { SlideVolume(channel, Low(channel.parameter)); }
 
 void NoteCutEffect(Player& player, Channel& channel) {
     if (Low(channel.parameter) == player.tick) SetVolumeTo(channel, 0);
@@ -193,7 +198,7 @@ void ArpeggioEffect(Player& player, Channel& channel) {
         return;
     }
     const uint8_t semitones = phase == 1 ? High(channel.parameter) : Low(channel.parameter);
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     const uint8_t note = NoteAtOrAbove(row, channel.period);
     if (note == mod::NoteCount) return;
     const uint8_t shifted = static_cast<uint8_t>(note + semitones);  // ProTracker reads past its row here
@@ -215,7 +220,7 @@ void SlideToWantedPeriod(const Player& player, Channel& channel) {
     }
     channel.period = static_cast<uint16_t>(period);
     if (channel.period == channel.wantedPeriod) channel.wantedPeriod = 0;
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     channel.outputPeriod = channel.glissando ? row[NearestNote(row, channel.period)] : channel.period;
 }
 
@@ -227,14 +232,11 @@ void TonePortaEffect(Player& player, Channel& channel) {
     SlideToWantedPeriod(player, channel);
 }
 
-void ShakePeriod(Channel& channel) {
-    channel.outputPeriod = static_cast<uint16_t>(channel.period + Oscillate(channel, false));
+void ShakePeriod(Channel& channel, uint8_t parameter) {
+    channel.outputPeriod = static_cast<uint16_t>(channel.period + Oscillate(channel, false, parameter));
 }
 
-void VibratoEffect(Player&, Channel& channel) {
-    MergeWave(channel.vibrato.wave, channel.parameter);
-    ShakePeriod(channel);
-}
+void VibratoEffect(Player&, Channel& channel) { ShakePeriod(channel, channel.parameter); }
 
 void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
     SlideToWantedPeriod(player, channel);
@@ -242,14 +244,14 @@ void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
 }
 
 void VibratoVolumeSlideEffect(Player&, Channel& channel) {
-    ShakePeriod(channel);
+    ShakePeriod(channel, 0);
     SlideVolume(channel, channel.parameter);
 }
 
 void TremoloEffect(Player& player, Channel& channel) {
     KeepPeriod(player, channel);
-    MergeWave(channel.tremolo.wave, channel.parameter);
-    channel.outputVolume = ClampVolume(static_cast<int16_t>(channel.volume + Oscillate(channel, true)));
+    const int16_t offset = Oscillate(channel, true, channel.parameter);
+    channel.outputVolume = ClampVolume(static_cast<int16_t>(channel.volume + offset));
 }
 
 void VolumeSlideEffect(Player& player, Channel& channel) {
@@ -275,12 +277,17 @@ void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effec
 // ProTracker looks the note up in the channel's own row; a negative
 // finetune's row starts a note lower, so it steps back one.
 void AimTonePorta(const Player& player, Channel& channel) {
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     uint8_t note = NearestNote(row, channel.note);
     if ((channel.finetune & 8) && note) --note;
     channel.wantedPeriod = row[note];
     channel.portaUp = channel.wantedPeriod < channel.period;
     if (channel.wantedPeriod == channel.period) channel.wantedPeriod = 0;
+}
+
+// Out of line: one copy serves four callers.
+[[gnu::noinline]] const uint16_t* PeriodRow(const Player& player, const Channel& channel) {
+    return player.periods[channel.finetune & (mod::FinetuneCount - 1)];
 }
 
 void Retrigger(Channel& channel) {

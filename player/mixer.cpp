@@ -61,24 +61,20 @@ void EndPass(Player& player, uint8_t index) {
     voice.end = uint32_t{channel.loopStart} * 2 + loopBytes;
 }
 
-// Each span stops at the end of the pass, so the mixing loop checks nothing.
+// Each span stops at the end of the pass or of the window.
 void MixVoice(Player& player, uint8_t index, uint16_t count) {
     Voice& voice = player.voices[index];
     int16_t* mix = player.mix;
-    while (count && voice.playing) {
+    int16_t* const end = mix + count;
+    while (mix != end && voice.playing) {
         const uint32_t windowStart = voice.position & ~ParagraphMask;
-        uint32_t left = voice.end - voice.position;
-        if (left > WindowBytes) left = WindowBytes;
-        const uint32_t reach = ((left << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
-        const uint16_t span = reach < count ? static_cast<uint16_t>(reach) : count;
+        uint32_t limit = voice.end - windowStart;
+        if (limit > WindowBytes) limit = WindowBytes;
         const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
-        const uint32_t at = voice.volume ? MixSpan(mix, span, player.memory, voice.paragraph + voice.position / ParagraphBytes,
-                                                   start, voice.step, voice.volume)
-                                         : start + voice.step * span;
+        const uint32_t at = MixSpan(mix, end, player.memory, voice.paragraph + voice.position / ParagraphBytes, start,
+                                    voice.step, voice.volume, static_cast<uint16_t>(limit));
         voice.position = windowStart + (at >> FractionBits);
         voice.fraction = static_cast<uint16_t>(at);
-        mix += span;
-        count -= span;
         if (voice.position >= voice.end) EndPass(player, index);
     }
 }

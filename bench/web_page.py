@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
 """The web page measured in headless Chromium:
-    bench/web_page.py [build folder, default build]
+    bench/web_page.py [build folder, default build] [--first-frame-only]
 prints the download size (gzip -9), the time from navigation to the first
-frame, the frame rate over 30 s, and the page's CPU beside the window
-program's (under Xvfb) over the same 10 s."""
+frame over FIRST_FRAME_RUNS fresh browsers, the frame rate over 30 s, and the
+page's CPU beside the window program's (under Xvfb) over the same 10 s.
+
+Navigation to the first frame: from the navigation's start (performance's
+time origin, before the page is requested from the local server) to the
+intro's first frame on the canvas (its putImageData). The start button is
+clicked the moment it is enabled, by a script the browser runs in the page
+before the page's own (so no WebDriver round trip lies in between), and the
+time counts all the page does before and after it."""
 
 import gzip
 import os
 import signal
+import statistics
 import subprocess
 import sys
 import time
@@ -16,7 +24,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "web"))
 import browser  # noqa: E402
 
-BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else "build").resolve()
+ARGUMENTS = [argument for argument in sys.argv[1:] if not argument.startswith("--")]
+BUILD = Path(ARGUMENTS[0] if ARGUMENTS else "build").resolve()
 WEB_DIR = BUILD / "web"
 INTRO_DIR = BUILD / "intro"
 DATA_FILES = ["dorvane.exe", "tolvu.mod"]  # embedded in dorvane.js
@@ -59,15 +68,37 @@ def start_intro(session, base):
     session.wait_for("DorvanePage.framesShown > 0")
 
 
-def report_first_frame(base):
+# Run in each new document before the page's scripts: clicks the start
+# button as soon as the start screen is ready.
+IMMEDIATE_CLICK = """
+new MutationObserver((changes, observer) => {
+  if (document.body.dataset.state !== "start") return;
+  observer.disconnect();
+  performance.mark("click");
+  document.getElementById("start-button").click();
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ["data-state"]});
+"""
+FIRST_FRAME_RUNS = 10
+
+
+def first_frame_once(base):
+    """Milliseconds from navigation to the start screen, the click and the first frame."""
     with browser.chromium() as session:
+        session.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": IMMEDIATE_CLICK})
         session.navigate(f"{base}/index.html")
-        ready = session.wait_for("DorvanePage.state === 'start' && DorvanePage.readyTime")
-        session.click("#start-button")
         first = session.wait_for("DorvanePage.firstFrameTime")
-        started = session.execute("return DorvanePage.startTime;")
-        print(f"first frame: start screen ready {ready:.1f} ms after navigation; first frame "
-              f"{first - started:.1f} ms after the click; {ready + first - started:.1f} ms in all")
+        ready, click = session.execute(
+            "return [DorvanePage.readyTime, performance.getEntriesByName('click')[0].startTime];")
+        return ready, click, first
+
+
+def report_first_frame(base):
+    runs = [first_frame_once(base) for _ in range(FIRST_FRAME_RUNS)]
+    for ready, click, first in runs:
+        print(f"  start screen ready {ready:6.1f} ms, clicked {click:6.1f} ms, first frame {first:6.1f} ms")
+    firsts = sorted(first for _, _, first in runs)
+    print(f"navigation to first frame over {len(runs)} runs: median {statistics.median(firsts):.1f} ms, "
+          f"min {firsts[0]:.1f}, max {firsts[-1]:.1f}")
 
 
 def report_frame_rate(base):
@@ -105,11 +136,14 @@ def report_cpu(base):
 
 
 def main():
-    report_size()
+    first_frame_only = "--first-frame-only" in sys.argv
+    if not first_frame_only:
+        report_size()
     with browser.served(str(WEB_DIR)) as base:
         report_first_frame(base)
-        report_frame_rate(base)
-        report_cpu(base)
+        if not first_frame_only:
+            report_frame_rate(base)
+            report_cpu(base)
 
 
 if __name__ == "__main__":

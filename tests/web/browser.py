@@ -105,6 +105,10 @@ class Session:
                 raise AssertionError(f"timed out waiting for {expression}")
             time.sleep(POLL_SECONDS)
 
+    def cdp(self, command, parameters=None):
+        """A DevTools protocol command, through chromedriver."""
+        return self.command("POST", "/goog/cdp/execute", {"cmd": command, "params": parameters or {}})
+
     def element(self, selector):
         found = self.command("POST", "/element", {"using": "css selector", "value": selector})
         return next(iter(found.values()))

@@ -60,6 +60,14 @@ const DorvaneMusic = (() => {
 
   const available = typeof AudioWorkletNode === "function";
 
+  // The browser's audio takes about 100 ms to start the first time, and the
+  // first AudioContext blocks the page that long. Asking for the media
+  // devices starts it without blocking, from the page's load on; the music's
+  // AudioContext waits for that, so the intro's frames never do.
+  const audioStarted = available && navigator.mediaDevices
+    ? navigator.mediaDevices.enumerateDevices().catch(() => {})
+    : Promise.resolve();
+
   // A processor in `context` playing `module`; resolves to it and the
   // engine's status (that of PlayerStart).
   async function startProcessor(context, module, rate) {
@@ -86,6 +94,8 @@ const DorvaneMusic = (() => {
   function start(module, rate) {
     const current = playback = {node: null};
     (async () => {
+      await audioStarted;
+      if (playback !== current) return;  // stopped meanwhile
       if (!contexts.has(rate)) contexts.set(rate, new AudioContext({sampleRate: rate}));
       const context = contexts.get(rate);
       const [processor, status] = await startProcessor(context, module, rate);
@@ -95,12 +105,6 @@ const DorvaneMusic = (() => {
       context.resume();
       current.node = processor;
     })().catch((error) => console.warn("dorvane: no music:", error));
-  }
-
-  // The browser's first AudioContext takes tens of milliseconds to make;
-  // made and closed while the start screen waits, the intro's is quick.
-  function warmUp() {
-    if (available) new AudioContext().close();
   }
 
   function setVolumes(newVolumes) {
@@ -126,7 +130,6 @@ const DorvaneMusic = (() => {
 
   return {
     available,
-    warmUp,
     start,
     setVolumes,
     stop,

@@ -193,7 +193,6 @@ const DorvanePage = (() => {
       startButton.focus();
       page.readyTime = performance.now();
       setState("start");
-      setTimeout(DorvaneMusic.warmUp);
     },
   };
 

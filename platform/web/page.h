@@ -13,9 +13,9 @@ double PageTimeOfDay();
 void SleepUntilPageTime(double milliseconds);
 // Suspends the intro until the browser has run its pending events.
 void YieldToPage();
-// Shows `width` x `height` RGBA pixels on the intro's canvas, or on the text
-// screen's canvas.
-void DrawFrame(const uint8_t* rgba, int width, int height);
+// Shows rows [top, bottom) of `width` x `height` RGBA pixels on the intro's
+// canvas; all of them on the text screen's canvas.
+void DrawFrame(const uint8_t* rgba, int width, int height, int top, int bottom);
 void DrawTextScreen(const uint8_t* rgba, int width, int height);
 // Called at each retrace in mode 13h with the frames shown so far.
 void CountFrame(uint64_t frame);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/intro.h"
@@ -28,15 +29,32 @@ std::unique_ptr<host::Clock> ClockFor(bool virtualTime) {
     return std::make_unique<BrowserClock>();
 }
 
-void ShowFrame(const host::ShownFrame& frame) {
-    static std::array<uint8_t, ScreenWidth * ScreenHeight * 4> rgba;
-    const auto colours = frame.Colours();
-    uint8_t* out = rgba.data();
-    for (const uint8_t pixel : frame.pixels) {
+constexpr size_t BytesPerPixel = 4;
+
+void ToRgba(const std::array<host::ShownFrame::Colour, 256>& colours, const uint8_t* pixels, size_t count,
+            uint8_t* out) {
+    for (const uint8_t pixel : std::span(pixels, count)) {
         for (const uint8_t level : colours[pixel]) *out++ = level;
         *out++ = 0xFF;
     }
-    DrawFrame(rgba.data(), ScreenWidth, ScreenHeight);
+}
+
+// Only what changed is converted and drawn: the rows from the first changed
+// one to the last, all of them when the colours changed.
+void ShowFrame(const host::ShownFrame& frame) {
+    static std::array<uint8_t, ScreenWidth * ScreenHeight * BytesPerPixel> rgba;
+    const auto colours = frame.Colours();
+    if (frame.coloursChanged) {
+        ToRgba(colours, frame.pixels.data(), frame.pixels.size(), rgba.data());
+        DrawFrame(rgba.data(), ScreenWidth, ScreenHeight, 0, ScreenHeight);
+        return;
+    }
+    if (frame.changed.empty()) return;
+    for (const auto [row, begin, end] : frame.changed) {
+        const size_t at = size_t{row} * ScreenWidth + begin;
+        ToRgba(colours, &frame.pixels[at], end - begin, &rgba[at * BytesPerPixel]);
+    }
+    DrawFrame(rgba.data(), ScreenWidth, ScreenHeight, frame.changed.front().row, frame.changed.back().row + 1);
 }
 
 // Virtual time never waits, so each frame gives the browser its turn.

@@ -52,7 +52,6 @@ function musicWorklet() {
 
 const DorvaneMusic = (() => {
   const ProcessorName = "dorvane-music";
-  const engineBytes = Uint8Array.from(atob(MusicEngineBase64), (c) => c.charCodeAt(0));
   const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
   const contexts = new Map();  // AudioContext by rate
   let playback = null;  // from start to stop: {node}, the node once it plays
@@ -73,7 +72,7 @@ const DorvaneMusic = (() => {
   async function startProcessor(context, module, rate) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
-      numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: engineBytes},
+      numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: MusicEngineBytes},
     });
     const status = await new Promise((resolve) => {
       processor.onprocessorerror = () => resolve(null);

@@ -16,6 +16,7 @@ const DorvanePage = (() => {
   const text = element("text");
   const startButton = element("start-button");
   const againButton = element("again");
+  const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
 
   const page = {
     state: "loading",
@@ -70,13 +71,14 @@ const DorvanePage = (() => {
     }
   }
 
-  // One ImageData a canvas, refilled for every frame.
+  // One ImageData a canvas; rows [top, bottom) of it refilled and drawn.
   const images = new Map();
-  function draw(canvas, pixels, width, height) {
+  function draw(canvas, pixels, width, height, top = 0, bottom = height) {
     let image = images.get(canvas);
     if (!image || image.width !== width || image.height !== height) images.set(canvas, image = new ImageData(width, height));
-    image.data.set(pixels);
-    canvas.getContext("2d").putImageData(image, 0, 0);
+    const rowBytes = width * 4;
+    image.data.set(pixels.subarray(top * rowBytes, bottom * rowBytes), top * rowBytes);
+    contexts.get(canvas).putImageData(image, 0, 0, 0, top, width, bottom - top);
   }
 
   function drawEndScreen(cursorVisible) {
@@ -106,7 +108,7 @@ const DorvanePage = (() => {
     element("start").hidden = true;
     againButton.hidden = true;
     text.hidden = true;
-    screen.getContext("2d").clearRect(0, 0, screen.width, screen.height);
+    contexts.get(screen).clearRect(0, 0, screen.width, screen.height);
     screen.hidden = false;
     screen.focus();
     page.framesShown = 0;
@@ -160,8 +162,8 @@ const DorvanePage = (() => {
       },
       sleepUntil,
       yield: yieldToBrowser,
-      drawFrame(pixels, width, height) {
-        draw(screen, pixels, width, height);
+      drawFrame(pixels, width, height, top, bottom) {
+        draw(screen, pixels, width, height, top, bottom);
         if (page.firstFrameTime === null) page.firstFrameTime = performance.now();
       },
       drawTextScreen(pixels, width, height) {
@@ -195,6 +197,25 @@ const DorvanePage = (() => {
       setState("start");
     },
   };
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = Object.assign(document.createElement("script"), {src});
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} did not load`));
+      document.body.append(script);
+    });
+  }
+
+  // The intro's runtime, once Module is set up above. A page opened from
+  // disk may fetch no file: there the wasm's bytes come in a script.
+  (async () => {
+    if (location.protocol === "file:") {
+      await loadScript("dorvane_wasm.js");
+      Module.wasmBinary = DorvaneWasmBytes;
+    }
+    await loadScript("dorvane.js");
+  })();
 
   return page;
 })();

@@ -28,7 +28,8 @@ ARGUMENTS = [argument for argument in sys.argv[1:] if not argument.startswith("-
 BUILD = Path(ARGUMENTS[0] if ARGUMENTS else "build").resolve()
 WEB_DIR = BUILD / "web"
 INTRO_DIR = BUILD / "intro"
-DATA_FILES = ["dorvane.exe", "tolvu.mod"]  # embedded in dorvane.js
+DATA_FILES = ["dorvane.exe", "tolvu.mod"]  # embedded in dorvane.wasm
+FROM_DISK_ONLY = {"dorvane_wasm.js"}
 FPS_SECONDS = 30
 CPU_SECONDS = 10
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -39,11 +40,16 @@ def gzipped(data):
 
 
 def report_size():
+    """What a browser downloads from a server; the script that carries the
+    wasm for a page opened from disk is listed apart."""
     total = 0
     for file in sorted(WEB_DIR.iterdir()):
         size = gzipped(file.read_bytes())
-        total += size
-        print(f"  {file.name:12} {file.stat().st_size:8} bytes, {size:7} gzipped")
+        from_disk_only = file.name in FROM_DISK_ONLY
+        if not from_disk_only:
+            total += size
+        print(f"  {file.name:16} {file.stat().st_size:8} bytes, {size:7} gzipped"
+              + (" (only from disk, not counted)" if from_disk_only else ""))
     data = sum(gzipped((INTRO_DIR / name).read_bytes()) for name in DATA_FILES if (INTRO_DIR / name).exists())
     print(f"download: {total} bytes gzipped; of it the module and the picture (dorvane.exe) "
           f"{data}; the rest {total - data}")

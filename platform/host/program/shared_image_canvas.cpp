@@ -65,8 +65,11 @@ SharedImage::~SharedImage() {
 }
 
 bool SharedImage::Open(int imageWidth, int imageHeight) {
+    // SDL gives a DirectColor window a colour map that passes levels unchanged.
     XWindowAttributes window{};
-    if (!XGetWindowAttributes(display_, window_, &window) || window.visual->c_class != TrueColor) return false;
+    if (!XGetWindowAttributes(display_, window_, &window) ||
+        (window.visual->c_class != TrueColor && window.visual->c_class != DirectColor))
+        return false;
     image_ = XShmCreateImage(display_, window.visual, unsigned(window.depth), ZPixmap, nullptr, &segment_,
                              unsigned(imageWidth), unsigned(imageHeight));
     if (!image_ || image_->byte_order != NativeByteOrder || image_->bits_per_pixel % 8 != 0) return false;

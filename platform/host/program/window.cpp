@@ -85,13 +85,19 @@ const std::vector<ShownFrame::Run>& AllRows() {
     }();
     return rows;
 }
-// The whole canvas black, borders and all.
-void ClearToBlack(const WindowCanvas& canvas) {
+// Black around the picture, which covers the rest.
+void ClearBorders(const WindowCanvas& canvas, const Placement& placement) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(canvas.pixels, canvas.width, canvas.height,
                                                               canvas.format->BitsPerPixel, canvas.pitch,
                                                               canvas.format->format);
     if (!surface) return;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(canvas.format, 0, 0, 0));
+    const int top = placement.top, height = placement.RowTop(ScreenHeight), left = placement.left;
+    const int right = left + ScreenWidth * placement.scale, bottom = top + height;
+    const SDL_Rect borders[] = {{0, 0, canvas.width, top},
+                                {0, bottom, canvas.width, canvas.height - bottom},
+                                {0, top, left, height},
+                                {right, top, canvas.width - right, height}};
+    SDL_FillRects(surface, borders, int(std::size(borders)), SDL_MapRGB(canvas.format, 0, 0, 0));
     SDL_FreeSurface(surface);
 }
 
@@ -199,10 +205,7 @@ bool Window::CanvasFitsWindow() {
 
 void Window::Draw(const ShownFrame& frame) {
     const bool all = windowChanged_ || frame.coloursChanged;
-    if (windowChanged_) {
-        if (!CanvasFitsWindow()) return;
-        windowChanged_ = false;
-    }
+    if (windowChanged_ && !CanvasFitsWindow()) return;
     WindowCanvas& canvas = *canvas_;
     const int scale = placement_.scale;
     const int bytes = canvas.format->BytesPerPixel;
@@ -215,7 +218,8 @@ void Window::Draw(const ShownFrame& frame) {
             pixelValues_[i] = SDL_MapRGB(canvas.format, colours[i][0], colours[i][1], colours[i][2]);
     }
     const SDL_Rect whole{0, 0, canvas.width, canvas.height};
-    if (all) ClearToBlack(canvas);
+    if (windowChanged_) ClearBorders(canvas, placement_);
+    windowChanged_ = false;
     changedRects_.clear();
     // The rects reaching down to the row above, which a run below may extend,
     // and those reaching this row.

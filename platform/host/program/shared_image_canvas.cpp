@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <string_view>
@@ -77,11 +78,15 @@ bool SharedImage::Open(int imageWidth, int imageHeight) {
                                                           Uint32(window.visual->green_mask),
                                                           Uint32(window.visual->blue_mask), 0);
     if (pixelFormat == SDL_PIXELFORMAT_UNKNOWN || !(format_ = SDL_AllocFormat(pixelFormat))) return false;
-    segment_.shmid = shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * imageHeight, IPC_CREAT | 0600);
+    const size_t size = size_t(image_->bytes_per_line) * imageHeight;
+    segment_.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (segment_.shmid < 0) return false;
     void* memory = shmat(segment_.shmid, nullptr, 0);
     shmctl(segment_.shmid, IPC_RMID, nullptr);  // freed once we and the server let go (Linux still attaches it)
     if (memory == reinterpret_cast<void*>(-1)) return false;
+    // Its pages in one go rather than a fault for each as the first frame
+    // is drawn (a kernel without this faults them in as before).
+    madvise(memory, size, MADV_POPULATE_WRITE);
     segment_.shmaddr = image_->data = static_cast<char*>(memory);
     segment_.readOnly = False;
     // A server that cannot reach the segment answers with an error.

@@ -30,7 +30,7 @@ bool IsShortFourChannelMod(const Bytes& file) {
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > ModulePlayer::LongestName) return ModulePlayer::Unplayable;
+    if (name.size() > LongestModuleName) return ModulePlayer::Unplayable;
     uint16_t handle = 0;
     if (files.Open(name, handle) != 0) return ModulePlayer::Unplayable;
     uint16_t status = ModulePlayer::Playing;

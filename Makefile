@@ -1,10 +1,12 @@
 # make run: build everything and run the intro.  make test: build and test.
+# make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
 # make web: the web page into build/web/.  make dist: the release files in build/release/
 # (the DOS zip, the Debian package, the web page's zip).
 BUILD := build
+SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure build run dosbox web dist screenshots test bench fuzz clean
+.PHONY: all deps configure build run dosbox web dist screenshots test sanitize bench fuzz clean
 
 all: build
 
@@ -32,6 +34,12 @@ dist: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The host parts under ASan and UBSan in a tree of their own, and their tests.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
+
 bench: build
 	@cmake --build $(BUILD) --target bench
 
@@ -39,16 +47,22 @@ bench: build
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
 
-# make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its own.
+# make fuzz: each fuzz target for FUZZ_SECONDS, in a clang build tree of its
+# own (ASan and UBSan), from seeds/<target> and the corpus earlier runs left.
+# FUZZ_SEED and FUZZ_RUNS make a run repeatable (0 and -1: a random seed, no
+# limit but the time).
 FUZZ_BUILD := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := player_fuzz
+FUZZ_SEED ?= 0
+FUZZ_RUNS ?= -1
+FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
 fuzz: deps
-	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@for target in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 	    $(FUZZ_BUILD)/corpus/$$target $(FUZZ_BUILD)/seeds/$$target || exit 1; \
 	done
 

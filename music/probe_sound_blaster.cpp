@@ -1,15 +1,10 @@
 #include "music/probe_sound_blaster.h"
 
+#include "platform/dsp_ports.h"
 #include "platform/platform.h"
 
 namespace {
-constexpr uint16_t FirstBase = 0x210;
-constexpr uint16_t EndBase = 0x270;
-constexpr uint16_t BaseStep = 0x10;
-constexpr uint16_t ResetPort = 0x06;
-constexpr uint16_t ReadDataPort = 0x0A;
-constexpr uint16_t ReadStatusPort = 0x0E;
-constexpr uint8_t ResetAnswer = 0xAA;
+using namespace dsp;
 constexpr uint16_t DataReads = 256;
 }  // namespace
 

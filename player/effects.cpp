@@ -13,11 +13,10 @@ constexpr uint8_t Low(uint8_t value) { return value & 0x0F; }
 // Tremolo and vibrato: sine, ramp down, square (3, ProTracker's "random",
 // is a square too).
 constexpr uint8_t RampDown = 1;
-constexpr uint8_t Square = 2;
-constexpr uint8_t NoRetrigger = 4;  // waveform bit: keep the position on a new note
 constexpr uint8_t WaveformBits = 3;
 constexpr uint8_t WaveAmplitude = 255;
 constexpr uint8_t WaveSpeedMask = 0x3C;
+constexpr uint8_t VibratoShift = 7;  // tremolo's is one less: twice the depth
 constexpr uint8_t SampleOffsetShift = 7;  // 9xx: xx * 256 bytes, in words
 constexpr uint16_t OffsetPastEndWords = 1;
 constexpr uint8_t ArpeggioPhases = 3;
@@ -32,47 +31,49 @@ uint8_t ClampVolume(int16_t volume) {
 }
 
 void SetVolumeTo(Channel& channel, int16_t volume) { channel.volume = channel.outputVolume = ClampVolume(volume); }
+void ChangeVolume(Channel& channel, int16_t by) { SetVolumeTo(channel, channel.volume + by); }
 
 void SlideVolume(Channel& channel, uint8_t parameter) {
-    if (High(parameter)) SetVolumeTo(channel, channel.volume + High(parameter));
-    else SetVolumeTo(channel, channel.volume - Low(parameter));
+    ChangeVolume(channel, High(parameter) ? High(parameter) : -Low(parameter));
 }
 
-// Slides move nothing before a channel's first note.
-void SlidePeriodUp(Channel& channel, uint8_t amount) {
+// Slides move nothing before a channel's first note; up (by < 0) they stop
+// at MinPeriod, down at MaxPeriod.
+void SlidePeriod(Channel& channel, int16_t by) {
     if (!channel.period) return;
-    const int16_t period = static_cast<int16_t>(channel.period - amount);
-    channel.period = channel.outputPeriod = period < mod::MinPeriod ? mod::MinPeriod : static_cast<uint16_t>(period);
-}
-
-void SlidePeriodDown(Channel& channel, uint8_t amount) {
-    if (!channel.period) return;
-    const int16_t period = static_cast<int16_t>(channel.period + amount);
-    channel.period = channel.outputPeriod = period > mod::MaxPeriod ? mod::MaxPeriod : static_cast<uint16_t>(period);
+    int16_t period = static_cast<int16_t>(channel.period + by);
+    if (by < 0 && period < int16_t{mod::MinPeriod}) period = mod::MinPeriod;
+    if (by > 0 && period > int16_t{mod::MaxPeriod}) period = mod::MaxPeriod;
+    channel.period = channel.outputPeriod = static_cast<uint16_t>(period);
 }
 
 // 4xy and 7xy keep the speed x and the depth y of an earlier one where zero.
 void MergeWave(uint8_t& wave, uint8_t parameter) {
-    if (Low(parameter)) wave = static_cast<uint8_t>((wave & 0xF0) | Low(parameter));
-    if (High(parameter)) wave = static_cast<uint8_t>((wave & 0x0F) | (parameter & 0xF0));
+    const uint8_t kept = static_cast<uint8_t>((Low(parameter) ? 0 : 0x0F) | (High(parameter) ? 0 : 0xF0));
+    wave = static_cast<uint8_t>((wave & kept) | parameter);
 }
 
-// ProTracker's ramp takes its sign from the vibrato position, for tremolo too.
-uint8_t Wave(uint8_t waveform, uint8_t position, uint8_t rampSign) {
+// The vibrato's (or the tremolo's) offset at its position, scaled by its
+// depth, after `parameter` is merged in (0 keeps both); then the position
+// moves on. ProTracker's ramp takes its sign from the vibrato position, for
+// tremolo too.
+int16_t Oscillate(Channel& channel, bool tremolo, uint8_t parameter) {
+    Oscillator& oscillator = tremolo ? channel.tremolo : channel.vibrato;
+    MergeWave(oscillator.wave, parameter);
+    const uint8_t position = oscillator.position;
     const uint8_t step = (position >> 2) & (mod::SineSteps - 1);
-    switch (waveform & WaveformBits) {
-    case 0: return mod::VibratoSine[step];
-    case RampDown: return static_cast<int8_t>(rampSign) < 0 ? WaveAmplitude - (step << 3) : step << 3;
-    default: return WaveAmplitude;
+    uint8_t amplitude = WaveAmplitude;
+    switch ((tremolo ? channel.waveforms >> 4 : channel.waveforms) & WaveformBits) {
+    case 0: amplitude = mod::VibratoSine[step]; break;
+    case RampDown:
+        amplitude = static_cast<uint8_t>(step << 3);
+        if (static_cast<int8_t>(channel.vibrato.position) < 0) amplitude = WaveAmplitude - amplitude;
+        break;
     }
-}
-
-int16_t WaveOffset(uint8_t wave, uint8_t position, uint8_t rampSign, uint8_t waveform, uint8_t shift) {
-    const int16_t offset = static_cast<int16_t>(Wave(waveform, position, rampSign) * Low(wave) >> shift);
+    const int16_t offset = static_cast<int16_t>(amplitude * Low(oscillator.wave) >> (VibratoShift - tremolo));
+    oscillator.position = static_cast<uint8_t>(position + ((oscillator.wave >> 2) & WaveSpeedMask));
     return static_cast<int8_t>(position) < 0 ? -offset : offset;
 }
-
-void Advance(uint8_t& position, uint8_t wave) { position = static_cast<uint8_t>(position + ((wave >> 2) & WaveSpeedMask)); }
 
 // Row effects.
 
@@ -107,16 +108,11 @@ void SetSpeedEffect(Player& player, Channel& channel) {
     else if (channel.parameter) player.speed = channel.parameter;
 }
 
-// E effects: most act on the row's first tick only (tick 0, which a
-// delayed row's repeats have too).
+// E effects; FirstTickOnly says which act on the row's first tick only
+// (tick 0, which a delayed row's repeats have too).
 
-void FinePortaUpEffect(Player& player, Channel& channel) {
-    if (!player.tick) SlidePeriodUp(channel, Low(channel.parameter));
-}
-
-void FinePortaDownEffect(Player& player, Channel& channel) {
-    if (!player.tick) SlidePeriodDown(channel, Low(channel.parameter));
-}
+void FinePortaUpEffect(Player&, Channel& channel) { SlidePeriod(channel, -Low(channel.parameter)); }
+void FinePortaDownEffect(Player&, Channel& channel) { SlidePeriod(channel, Low(channel.parameter)); }
 
 void GlissandoEffect(Player&, Channel& channel) { channel.glissando = Low(channel.parameter); }
 
@@ -132,7 +128,6 @@ void FinetuneEffect(Player&, Channel& channel) { channel.finetune = Low(channel.
 
 // Each channel keeps its own loop row and count.
 void PatternLoopEffect(Player& player, Channel& channel) {
-    if (player.tick) return;
     const uint8_t times = Low(channel.parameter);
     if (!times) {
         channel.loopRow = player.nextRow;
@@ -153,13 +148,11 @@ void RetriggerEffect(Player& player, Channel& channel) {
     Retrigger(channel);
 }
 
-void FineVolumeUpEffect(Player& player, Channel& channel) {
-    if (!player.tick) SetVolumeTo(channel, channel.volume + Low(channel.parameter));
+// As volume slides: EAx as Ax0, EBx as A0x.
+void FineVolumeUpEffect(Player&, Channel& channel) {
+    SlideVolume(channel, static_cast<uint8_t>(channel.parameter << 4));
 }
-
-void FineVolumeDownEffect(Player& player, Channel& channel) {
-    if (!player.tick) SetVolumeTo(channel, channel.volume - Low(channel.parameter));
-}
+void FineVolumeDownEffect(Player&, Channel& channel) { SlideVolume(channel, Low(channel.parameter)); }
 
 void NoteCutEffect(Player& player, Channel& channel) {
     if (Low(channel.parameter) == player.tick) SetVolumeTo(channel, 0);
@@ -170,7 +163,7 @@ void NoteDelayEffect(Player& player, Channel& channel) {
 }
 
 void PatternDelayEffect(Player& player, Channel& channel) {
-    if (!player.tick && !player.delayedRows) player.patternDelay = Low(channel.parameter) + 1;
+    if (!player.delayedRows) player.patternDelay = Low(channel.parameter) + 1;
 }
 
 // E0x (the Amiga's filter), E8x and EFx (invert loop) do nothing here.
@@ -181,12 +174,19 @@ constexpr Handler ExtendedEffects[] = {
     NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   Nothing,
 };
 
-void ExtendedEffect(Player& player, Channel& channel) { ExtendedEffects[High(channel.parameter)](player, channel); }
+// The E effects that act on the row's first tick only.
+constexpr uint16_t FirstTickOnly = 1 << mod::FinePortaUp | 1 << mod::FinePortaDown | 1 << mod::PatternLoop |
+                                   1 << mod::FineVolumeUp | 1 << mod::FineVolumeDown | 1 << mod::PatternDelay;
 
+void ExtendedEffect(Player& player, Channel& channel) {
+    const uint8_t command = High(channel.parameter);
+    if (player.tick && (FirstTickOnly >> command & 1)) return;
+    ExtendedEffects[command](player, channel);
+}
+
+// Those from 9xx on; the others keep the period.
 constexpr Handler RowEffects[] = {
-    KeepPeriod, KeepPeriod,         KeepPeriod, KeepPeriod,         KeepPeriod,      KeepPeriod,
-    KeepPeriod, KeepPeriod,         KeepPeriod, SampleOffsetEffect, KeepPeriod,      PositionJumpEffect,
-    SetVolumeEffect, PatternBreakEffect, ExtendedEffect, SetSpeedEffect,
+    SampleOffsetEffect, KeepPeriod, PositionJumpEffect, SetVolumeEffect, PatternBreakEffect, ExtendedEffect, SetSpeedEffect,
 };
 
 // Tick effects.
@@ -198,15 +198,15 @@ void ArpeggioEffect(Player& player, Channel& channel) {
         return;
     }
     const uint8_t semitones = phase == 1 ? High(channel.parameter) : Low(channel.parameter);
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     const uint8_t note = NoteAtOrAbove(row, channel.period);
     if (note == mod::NoteCount) return;
     const uint8_t shifted = static_cast<uint8_t>(note + semitones);  // ProTracker reads past its row here
     channel.outputPeriod = row[shifted < mod::NoteCount ? shifted : mod::NoteCount - 1];
 }
 
-void PortaUpEffect(Player&, Channel& channel) { SlidePeriodUp(channel, channel.parameter); }
-void PortaDownEffect(Player&, Channel& channel) { SlidePeriodDown(channel, channel.parameter); }
+void PortaUpEffect(Player&, Channel& channel) { SlidePeriod(channel, -channel.parameter); }
+void PortaDownEffect(Player&, Channel& channel) { SlidePeriod(channel, channel.parameter); }
 
 void SlideToWantedPeriod(const Player& player, Channel& channel) {
     if (!channel.wantedPeriod) return;
@@ -220,7 +220,7 @@ void SlideToWantedPeriod(const Player& player, Channel& channel) {
     }
     channel.period = static_cast<uint16_t>(period);
     if (channel.period == channel.wantedPeriod) channel.wantedPeriod = 0;
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     channel.outputPeriod = channel.glissando ? row[NearestNote(row, channel.period)] : channel.period;
 }
 
@@ -232,16 +232,11 @@ void TonePortaEffect(Player& player, Channel& channel) {
     SlideToWantedPeriod(player, channel);
 }
 
-void ShakePeriod(Channel& channel) {
-    channel.outputPeriod = static_cast<uint16_t>(
-        channel.period + WaveOffset(channel.vibrato, channel.vibratoPosition, channel.vibratoPosition, channel.waveforms, 7));
-    Advance(channel.vibratoPosition, channel.vibrato);
+void ShakePeriod(Channel& channel, uint8_t parameter) {
+    channel.outputPeriod = static_cast<uint16_t>(channel.period + Oscillate(channel, false, parameter));
 }
 
-void VibratoEffect(Player&, Channel& channel) {
-    if (channel.parameter) MergeWave(channel.vibrato, channel.parameter);
-    ShakePeriod(channel);
-}
+void VibratoEffect(Player&, Channel& channel) { ShakePeriod(channel, channel.parameter); }
 
 void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
     SlideToWantedPeriod(player, channel);
@@ -249,16 +244,14 @@ void TonePortaVolumeSlideEffect(Player& player, Channel& channel) {
 }
 
 void VibratoVolumeSlideEffect(Player&, Channel& channel) {
-    ShakePeriod(channel);
+    ShakePeriod(channel, 0);
     SlideVolume(channel, channel.parameter);
 }
 
 void TremoloEffect(Player& player, Channel& channel) {
     KeepPeriod(player, channel);
-    if (channel.parameter) MergeWave(channel.tremolo, channel.parameter);
-    channel.outputVolume = ClampVolume(static_cast<int16_t>(
-        channel.volume + WaveOffset(channel.tremolo, channel.tremoloPosition, channel.vibratoPosition, channel.waveforms >> 4, 6)));
-    Advance(channel.tremoloPosition, channel.tremolo);
+    const int16_t offset = Oscillate(channel, true, channel.parameter);
+    channel.outputVolume = ClampVolume(static_cast<int16_t>(channel.volume + offset));
 }
 
 void VolumeSlideEffect(Player& player, Channel& channel) {
@@ -275,18 +268,26 @@ constexpr Handler TickEffects[] = {
 
 }  // namespace
 
-void RunRowEffect(Player& player, Channel& channel) { RowEffects[channel.effect](player, channel); }
+void RunRowEffect(Player& player, Channel& channel) {
+    if (channel.effect < mod::SampleOffset) KeepPeriod(player, channel);
+    else RowEffects[channel.effect - mod::SampleOffset](player, channel);
+}
 void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effect](player, channel); }
 
 // ProTracker looks the note up in the channel's own row; a negative
 // finetune's row starts a note lower, so it steps back one.
 void AimTonePorta(const Player& player, Channel& channel) {
-    const uint16_t* row = PeriodRow(player, channel.finetune);
+    const uint16_t* row = PeriodRow(player, channel);
     uint8_t note = NearestNote(row, channel.note);
     if ((channel.finetune & 8) && note) --note;
     channel.wantedPeriod = row[note];
     channel.portaUp = channel.wantedPeriod < channel.period;
     if (channel.wantedPeriod == channel.period) channel.wantedPeriod = 0;
+}
+
+// Out of line: one copy serves four callers.
+[[gnu::noinline]] const uint16_t* PeriodRow(const Player& player, const Channel& channel) {
+    return player.periods[channel.finetune & (mod::FinetuneCount - 1)];
 }
 
 void Retrigger(Channel& channel) {

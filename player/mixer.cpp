@@ -7,7 +7,6 @@ namespace player {
 namespace {
 
 constexpr uint8_t FractionBits = 16;
-constexpr uint32_t FractionMask = (uint32_t{1} << FractionBits) - 1;
 constexpr uint32_t WindowBytes = 0x7FFF;    // of a sample mixed through one window
 constexpr uint32_t ParagraphMask = ParagraphBytes - 1;
 constexpr uint16_t MinStepPeriod = 56;      // keeps the step's arithmetic in 32 bits
@@ -38,13 +37,8 @@ void StartVoice(Voice& voice, const Sample& sample, const Channel& channel) {
 void UpdateVoice(Player& player, uint8_t index) {
     const Channel& channel = player.channels[index];
     Voice& voice = player.voices[index];
-    if (channel.instrument) {
-        const Sample& sample = player.song->samples[channel.instrument - 1];
-        if (channel.trigger) StartVoice(voice, sample, channel);
-        voice.loopParagraph = sample.paragraph;
-        voice.loopStart = uint32_t{channel.loopStart} * 2;
-        voice.loopEnd = channel.loopLength ? (uint32_t{channel.loopStart} + channel.loopLength) * 2 : 0;
-    }
+    if (channel.instrument && channel.trigger) StartVoice(voice, player.song->samples[channel.instrument - 1], channel);
+    if (!channel.outputPeriod) voice.playing = false;  // no note yet, no pitch: nothing sounds
     if (channel.outputPeriod != voice.stepPeriod) {
         voice.step = Step(channel.outputPeriod, player.mixRate);
         voice.stepPeriod = channel.outputPeriod;
@@ -52,41 +46,42 @@ void UpdateVoice(Player& player, uint8_t index) {
     voice.volume = static_cast<uint8_t>(channel.outputVolume * player.channelVolumes[index] >> 8);
 }
 
-// The pass has reached its end: on into the loop, or silence.
-void EndPass(Voice& voice) {
-    if (!voice.loopEnd) {
+// The pass has reached its end: on into the loop of the channel's
+// instrument, or silence.
+void EndPass(Player& player, uint8_t index) {
+    const Channel& channel = player.channels[index];
+    Voice& voice = player.voices[index];
+    if (!channel.loopLength) {
         voice.playing = false;
         return;
     }
-    const uint32_t beyond = voice.position - voice.end;
-    voice.paragraph = voice.loopParagraph;
-    voice.position = voice.loopStart + beyond % (voice.loopEnd - voice.loopStart);
-    voice.end = voice.loopEnd;
+    const uint32_t loopBytes = uint32_t{channel.loopLength} * 2;
+    voice.paragraph = player.song->samples[channel.instrument - 1].paragraph;
+    voice.position = uint32_t{channel.loopStart} * 2 + (voice.position - voice.end) % loopBytes;
+    voice.end = uint32_t{channel.loopStart} * 2 + loopBytes;
 }
 
-// Each span stops at the end of the pass, so the mixing loop checks nothing.
-void MixVoice(Voice& voice, ModuleMemory memory, int16_t* mix, uint16_t count) {
-    while (count && voice.playing) {
+// Each span stops at the end of the pass or of the window.
+void MixVoice(Player& player, uint8_t index, uint16_t count) {
+    Voice& voice = player.voices[index];
+    int16_t* mix = player.mix;
+    int16_t* const end = mix + count;
+    while (mix != end && voice.playing) {
         const uint32_t windowStart = voice.position & ~ParagraphMask;
-        uint32_t left = voice.end - voice.position;
-        if (left > WindowBytes) left = WindowBytes;
-        const uint32_t reach = ((left << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
-        const uint16_t span = reach < count ? static_cast<uint16_t>(reach) : count;
+        uint32_t limit = voice.end - windowStart;
+        if (limit > WindowBytes) limit = WindowBytes;
         const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
-        const uint32_t at = voice.volume ? MixSpan(mix, span, memory, voice.paragraph + voice.position / ParagraphBytes,
-                                                   start, voice.step, voice.volume)
-                                         : start + voice.step * span;
+        const uint32_t at = MixSpan(mix, end, player.memory, voice.paragraph + voice.position / ParagraphBytes, start,
+                                    voice.step, voice.volume, static_cast<uint16_t>(limit));
         voice.position = windowStart + (at >> FractionBits);
-        voice.fraction = at & FractionMask;
-        mix += span;
-        count -= span;
-        if (voice.position >= voice.end) EndPass(voice);
+        voice.fraction = static_cast<uint16_t>(at);
+        if (voice.position >= voice.end) EndPass(player, index);
     }
 }
 
 // The mix buffer is left cleared for the next block.
 void MixBlock(Player& player, uint8_t* samples, uint16_t count) {
-    for (Voice& voice : player.voices) MixVoice(voice, player.memory, player.mix, count);
+    for (uint8_t i = 0; i < mod::Channels; ++i) MixVoice(player, i, count);
     for (uint16_t i = 0; i < count; ++i) {
         samples[i] = static_cast<uint8_t>((player.mix[i] >> OutputShift) + Silence);
         player.mix[i] = 0;

@@ -40,50 +40,48 @@ constexpr uint16_t PatternBytes = Rows * Channels * CellBytes;
 constexpr uint8_t MaxVolume = 64;
 
 // ProTracker's periods, C-1 to B-3 (twelve notes an octave), one row per
-// finetune in the order the file stores it: 0 to 7, then -8 to -1. Kept as
-// each row's C-1, the steps down to B-1, and for the two octaves above one
-// bit each: the period an octave lower, halved and rounded down, plus that bit.
+// finetune in the order the file stores it: 0 to 7, then -8 to -1. A
+// finetune is an eighth of a semitone: note n at finetune f is
+// 856 * 2^-(n + f / 8) / 12, rounded, except where ProTracker rounded the
+// other way. PeriodRounding lists those in the order UnpackPeriods makes
+// the entries (rows -8 to 7), each a byte: the entries passed since the one
+// before, shifted up by one, and 1 if its period is one higher, 0 if one
+// lower; the last byte is never reached.
 constexpr uint16_t Octaves = 3;
 constexpr uint16_t NotesPerOctave = 12;
 constexpr uint16_t NoteCount = Octaves * NotesPerOctave;
 constexpr uint16_t FinetuneCount = 16;
+constexpr uint16_t FirstFinetuneRow = 8;  // -8, the lowest in pitch
+constexpr uint32_t SemitoneDown = 0xF1A1BF39;        // 2^(-1/12), 0.32 fixed point
+constexpr uint32_t EighthSemitoneDown = 0xFE288405;  // 2^(-1/96)
+constexpr uint32_t FirstPeriod = 59434625;            // 856 * 2^(1/12), finetune -8 of C-1, 16.16
 
-struct PackedPeriods {
-    uint16_t first;
-    uint8_t steps[NotesPerOctave - 1];
-    uint8_t roundingBits[3];  // bit n - 12: note n's
+inline constexpr uint8_t PeriodRounding[] = {
+    0x06, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x04, 0x1C, 0x26, 0xE6, 0xDE, 0x02,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x04, 0x1A, 0x23, 0x03, 0x45, 0x73, 0xF5, 0xFF,
 };
 
-inline constexpr PackedPeriods PackedPeriodTable[FinetuneCount] = {
-    {856, {48, 46, 42, 42, 38, 36, 34, 32, 30, 28, 27}, {0x00, 0x00, 0x19}},
-    {850, {48, 45, 42, 41, 37, 36, 34, 32, 30, 28, 27}, {0x84, 0xB7, 0x81}},
-    {844, {48, 44, 43, 39, 38, 35, 34, 31, 30, 28, 27}, {0x88, 0x08, 0x00}},
-    {838, {47, 45, 42, 39, 37, 36, 33, 31, 30, 28, 26}, {0x80, 0x60, 0x60}},
-    {832, {47, 44, 42, 39, 37, 35, 33, 31, 29, 28, 26}, {0xA8, 0x00, 0x60}},
-    {826, {47, 43, 42, 39, 36, 35, 33, 31, 29, 28, 26}, {0x92, 0x8C, 0x22}},
-    {820, {46, 44, 41, 38, 37, 34, 33, 31, 29, 27, 26}, {0x88, 0x42, 0x83}},
-    {814, {46, 43, 41, 38, 36, 35, 32, 30, 29, 27, 26}, {0xC4, 0x18, 0x00}},
-    {907, {51, 48, 46, 42, 42, 38, 36, 34, 32, 30, 28}, {0x00, 0x00, 0x32}},
-    {900, {50, 48, 45, 42, 40, 39, 35, 34, 32, 30, 28}, {0x08, 0x07, 0x03}},
-    {894, {50, 48, 44, 43, 39, 38, 35, 34, 31, 30, 28}, {0x10, 0x01, 0x00}},
-    {887, {49, 47, 45, 42, 39, 37, 36, 33, 31, 30, 28}, {0x01, 0xC1, 0xC0}},
-    {881, {49, 47, 44, 42, 39, 37, 35, 33, 31, 30, 27}, {0x51, 0x01, 0x80}},
-    {875, {49, 47, 43, 42, 39, 36, 35, 33, 31, 29, 28}, {0x24, 0x19, 0x45}},
-    {868, {48, 46, 44, 41, 38, 37, 34, 33, 31, 29, 27}, {0x10, 0x85, 0x06}},
-    {862, {48, 46, 43, 41, 38, 36, 35, 32, 30, 29, 27}, {0x88, 0x11, 0x00}},
-};
+constexpr uint32_t Scaled(uint32_t value, uint32_t factor) {
+    return static_cast<uint32_t>(uint64_t{value} * factor >> 32);
+}
 
 using PeriodRows = uint16_t[FinetuneCount][NoteCount];
 
 constexpr void UnpackPeriods(PeriodRows& rows) {
-    for (uint16_t finetune = 0; finetune < FinetuneCount; ++finetune) {
-        const PackedPeriods& packed = PackedPeriodTable[finetune];
-        uint16_t* row = rows[finetune];
-        row[0] = packed.first;
-        for (uint16_t note = 1; note < NotesPerOctave; ++note) row[note] = row[note - 1] - packed.steps[note - 1];
-        for (uint16_t note = NotesPerOctave; note < NoteCount; ++note)
-            row[note] = (row[note - NotesPerOctave] >> 1) +
-                        (packed.roundingBits[(note - NotesPerOctave) >> 3] >> ((note - NotesPerOctave) & 7) & 1);
+    const uint8_t* rounding = PeriodRounding;
+    uint8_t untilRounding = *rounding >> 1;
+    uint32_t rowStart = FirstPeriod;
+    for (uint16_t finetune = FirstFinetuneRow; finetune < FirstFinetuneRow + FinetuneCount; ++finetune) {
+        uint32_t period = rowStart;
+        for (uint16_t& entry : rows[finetune % FinetuneCount]) {
+            entry = static_cast<uint16_t>((period + 0x8000) >> 16);
+            if (!untilRounding--) {
+                entry += (*rounding & 1) * 2 - 1;
+                untilRounding = *++rounding >> 1;
+            }
+            period = Scaled(period, SemitoneDown);
+        }
+        rowStart = Scaled(rowStart, EighthSemitoneDown);
     }
 }
 

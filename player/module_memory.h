@@ -17,15 +17,16 @@ constexpr uint16_t RowBytes = 16;  // one pattern row: a paragraph
 // The segment of the module's first paragraph.
 using ModuleMemory = uint16_t;
 
-// Adds `count` (at least 1) samples times `volume` to `mix`, reading the
-// sample from `paragraph` on at `at` (16.16 bytes, below 64 KB) in steps of
-// `step`; returns where it ends. One segment load, then eight instructions
-// a sample.
-inline uint32_t MixSpan(int16_t* mix, uint16_t count, ModuleMemory memory, uint32_t paragraph, uint32_t at,
-                        uint32_t step, uint8_t volume) {
+// Adds samples times `volume` to `mix`, on up to `end`, reading the sample
+// from `paragraph` on at `at` (16.16 bytes) in steps of `step`; it stops
+// early once the sample's offset reaches `limit` (below 64 KB). Returns
+// where it ends; `mix` is left after the last sample added. One segment
+// load, then ten instructions a sample.
+inline uint32_t MixSpan(int16_t*& mix, int16_t* end, ModuleMemory memory, uint16_t paragraph, uint32_t at,
+                        uint32_t step, uint8_t volume, uint16_t limit) {
     uint16_t offset = static_cast<uint16_t>(at >> 16), fraction = static_cast<uint16_t>(at);
     const uint16_t whole = static_cast<uint16_t>(step >> 16);
-    const uint16_t end = static_cast<uint16_t>(reinterpret_cast<uint32_t>(mix + count));
+    const uint16_t last = static_cast<uint16_t>(reinterpret_cast<uint32_t>(end));
     uint16_t scratch = static_cast<uint16_t>(memory + paragraph);
     asm volatile(
         "movw %%ax, %%fs\n"
@@ -36,10 +37,14 @@ inline uint32_t MixSpan(int16_t* mix, uint16_t count, ModuleMemory memory, uint3
         "addw %%dx, %%cx\n\t"
         "adcw %[whole], %%si\n\t"
         "addw $2, %%di\n\t"
-        "cmpw %[end], %%di\n\t"
-        "jne 1b"
+        "cmpw %[limit], %%si\n\t"
+        "jae 2f\n\t"
+        "cmpw %[last], %%di\n\t"
+        "jne 1b\n"
+        "2:"
         : "+a"(scratch), "+S"(offset), "+c"(fraction), "+D"(mix)
-        : "d"(static_cast<uint16_t>(step)), "b"(uint16_t{volume}), [whole] "m"(whole), [end] "m"(end)
+        : "d"(static_cast<uint16_t>(step)), "b"(uint16_t{volume}), [whole] "m"(whole), [last] "m"(last),
+          [limit] "m"(limit)
         : "memory", "cc");
     return uint32_t{offset} << 16 | fraction;
 }
@@ -58,13 +63,14 @@ inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
 // The module's first paragraph.
 using ModuleMemory = const uint8_t*;
 
-inline uint32_t MixSpan(int16_t* mix, uint16_t count, ModuleMemory memory, uint32_t paragraph, uint32_t at,
-                        uint32_t step, uint8_t volume) {
-    const int8_t* sample = reinterpret_cast<const int8_t*>(memory + paragraph * ParagraphBytes);
-    for (int16_t* end = mix + count; mix != end; ++mix) {
+inline uint32_t MixSpan(int16_t*& mix, int16_t* end, ModuleMemory memory, uint16_t paragraph, uint32_t at,
+                        uint32_t step, uint8_t volume, uint16_t limit) {
+    const int8_t* sample = reinterpret_cast<const int8_t*>(memory + uint32_t{paragraph} * ParagraphBytes);
+    do {
         *mix = static_cast<int16_t>(*mix + sample[at >> 16] * volume);
         at += step;
-    }
+        ++mix;
+    } while ((at >> 16) < limit && mix != end);
     return at;
 }
 

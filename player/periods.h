@@ -8,9 +8,8 @@
 
 namespace player {
 
-inline const uint16_t* PeriodRow(const Player& player, uint8_t finetune) {
-    return player.periods[finetune & (mod::FinetuneCount - 1)];
-}
+// The row of the channel's finetune.
+const uint16_t* PeriodRow(const Player& player, const Channel& channel);
 
 // The first note of `row` at `period` or higher in pitch; NoteCount if none.
 inline uint8_t NoteAtOrAbove(const uint16_t* row, uint16_t period) {
@@ -20,7 +19,7 @@ inline uint8_t NoteAtOrAbove(const uint16_t* row, uint16_t period) {
 }
 
 // The same, the highest note when none is.
-inline uint8_t NearestNote(const uint16_t* row, uint16_t period) {
+[[gnu::noinline]] inline uint8_t NearestNote(const uint16_t* row, uint16_t period) {
     const uint8_t note = NoteAtOrAbove(row, period);
     return note < mod::NoteCount ? note : mod::NoteCount - 1;
 }

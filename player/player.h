@@ -20,19 +20,23 @@ constexpr uint16_t MixChunk = 256;       // samples mixed in one pass
 constexpr uint16_t MinMixRate = 4000;    // lower rates are raised to this
 constexpr uint8_t FullChannelVolume = 255;
 
-// What one channel sounds: where in which sample, how fast, how loud.
+// What one channel sounds: where in which sample, how fast, how loud. When
+// a pass ends, the loop of the channel's instrument follows.
 struct Voice {
     uint16_t paragraph;      // of the sample this pass plays
     uint32_t position;       // bytes into it
-    uint32_t fraction;       // and 1/65536ths of a byte
+    uint16_t fraction;       // and 1/65536ths of a byte
     uint32_t end;            // where the pass ends
-    uint16_t loopParagraph;  // the loop that follows it
-    uint32_t loopStart;      // bytes
-    uint32_t loopEnd;        // 0: silence follows
     uint32_t step;           // bytes an output sample, 16.16
     uint16_t stepPeriod;     // the period `step` is for
     uint8_t volume;          // 0-64, channel volume applied
     bool playing;
+};
+
+// Vibrato or tremolo: speed (high nibble) and depth, and where in its wave.
+struct Oscillator {
+    uint8_t wave;
+    uint8_t position;
 };
 
 // A channel's sequencer state, as ProTracker keeps it.
@@ -55,10 +59,8 @@ struct Channel {
     uint8_t portaSpeed;
     bool portaUp;
     uint8_t glissando;
-    uint8_t vibrato;  // speed (high nibble) and depth
-    uint8_t vibratoPosition;
-    uint8_t tremolo;
-    uint8_t tremoloPosition;
+    Oscillator vibrato;
+    Oscillator tremolo;
     uint8_t waveforms;  // vibrato's in the low nibble, tremolo's in the high
     uint8_t sampleOffset;
     uint8_t loopRow;

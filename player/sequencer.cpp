@@ -27,17 +27,18 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
 // The note's period at the channel's finetune; the sample starts unless
 // the note is delayed.
 void PlayNote(Player& player, Channel& channel) {
-    channel.period = PeriodRow(player, channel.finetune)[NearestNote(player.periods[0], channel.note)];
+    channel.period = PeriodRow(player, channel)[NearestNote(player.periods[0], channel.note)];
     if (!Is(channel, mod::NoteDelay)) {
         constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
-        if (!(channel.waveforms & KeepVibrato)) channel.vibratoPosition = 0;
-        if (!(channel.waveforms & KeepTremolo)) channel.tremoloPosition = 0;
+        if (!(channel.waveforms & KeepVibrato)) channel.vibrato.position = 0;
+        if (!(channel.waveforms & KeepTremolo)) channel.tremolo.position = 0;
         Retrigger(channel);
     }
     RunRowEffect(player, channel);
 }
 
 void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
+    channel.trigger = false;
     channel.note = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     channel.effect = cell[2] & 0x0F;
     channel.parameter = cell[3];
@@ -97,25 +98,24 @@ void FinishRow(Player& player) {
 }
 
 void RunTickEffects(Player& player) {
-    for (Channel& channel : player.channels) RunTickEffect(player, channel);
+    for (Channel& channel : player.channels) {
+        channel.trigger = false;
+        RunTickEffect(player, channel);
+    }
 }
 
 }  // namespace
 
 void PlayTick(Player& player) {
-    for (Channel& channel : player.channels) channel.trigger = false;
-    if (player.tick == 0) {
-        if (player.ended && !player.delayedRows) {
-            SilenceVoices(player);
-            TimeTick(player);
-            return;
-        }
-        if (player.delayedRows) RunTickEffects(player);
-        else ReadRow(player);
-        FinishRow(player);
-    } else {
-        RunTickEffects(player);
+    const bool newRow = player.tick == 0 && !player.delayedRows;
+    if (newRow && player.ended) {
+        SilenceVoices(player);
+        TimeTick(player);
+        return;
     }
+    if (newRow) ReadRow(player);
+    else RunTickEffects(player);
+    if (player.tick == 0) FinishRow(player);
     if (player.nextPositionDue) NextPosition(player);
     UpdateVoices(player);
     TimeTick(player);

@@ -6,12 +6,22 @@ namespace {
 
 uint32_t BigEndianWord(const uint8_t* at) { return uint32_t{at[0]} << 8 | at[1]; }
 
+// A signature as one little-endian word, as the header holds it.
+constexpr uint32_t SignatureWord(const char* text) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+constexpr uint32_t SignatureWords[mod::SignatureCount] = {
+    SignatureWord(mod::Signatures[0]), SignatureWord(mod::Signatures[1]), SignatureWord(mod::Signatures[2]),
+    SignatureWord(mod::Signatures[3]),
+};
+
 bool KnownSignature(const uint8_t* header) {
-    for (const char* signature : mod::Signatures) {
-        uint8_t same = 0;
-        while (same < mod::SignatureBytes && header[mod::SignatureAt + same] == uint8_t(signature[same])) ++same;
-        if (same == mod::SignatureBytes) return true;
-    }
+    uint32_t signature;
+    __builtin_memcpy(&signature, header + mod::SignatureAt, sizeof signature);
+    for (const uint32_t known : SignatureWords)
+        if (signature == known) return true;
     return false;
 }
 

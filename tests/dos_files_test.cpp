@@ -1,6 +1,7 @@
 // DOS files over the host file system: opening with DOS error numbers, the
 // handle table, reads with a count, seeking and sizes.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,54 @@ TEST_F(DosFilesTest, FilesOpenReadOnly) {
         std::filesystem::permissions(folder / "TEN.BIN", permissions);
         EXPECT_EQ(OpenAsUser(files, "TEN.BIN"), error);
     }
+}
+
+// The error number of opening `name` in a child process that an alarm ends
+// after two seconds: Blocked when the open did not return by then.
+constexpr uint16_t Blocked = 0xFFFF;
+uint16_t OpenWithin2Seconds(DosFiles& files, const std::string& name) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(2);
+        uint16_t handle = 0;
+        const uint16_t error = files.Open(name, handle);
+        uint32_t size = 0;
+        _exit(error != 0 ? error : files.Size(handle, size));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? static_cast<uint16_t>(WEXITSTATUS(status)) : Blocked;
+}
+
+TEST_F(DosFilesTest, OnlyRegularFilesDosCanMeasureOpenAndAnythingElseIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((folder / "fifo.exe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "device.exe");
+    std::filesystem::create_symlink("fifo.exe", folder / "tofifo.exe");
+    std::filesystem::create_symlink("TEN.BIN", folder / "tofile.exe");
+    // Sparse: no disk space taken.
+    WriteFile("largest.exe", {});
+    std::filesystem::resize_file(folder / "largest.exe", DosFiles::LargestSize);
+    WriteFile("4gib.exe", {});
+    std::filesystem::resize_file(folder / "4gib.exe", DosFiles::LargestSize + 1);
+    const OpenCase cases[] = {
+        {"fifo.exe", DosFiles::AccessDenied},   {"device.exe", DosFiles::AccessDenied},
+        {"tofifo.exe", DosFiles::AccessDenied}, {"tofile.exe", 0},
+        {"largest.exe", 0},                     {"4gib.exe", DosFiles::AccessDenied},
+    };
+    for (const auto& [name, error] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(OpenWithin2Seconds(files, name), error);
+    }
+}
+
+TEST_F(DosFilesTest, AFileThatGrowsPastWhatDosCanMeasureHasNoSize) {
+    uint16_t handle = 0;
+    ASSERT_EQ(files.Open("TEN.BIN", handle), 0);
+    std::filesystem::resize_file(folder / "TEN.BIN", DosFiles::LargestSize + 11);
+    uint32_t size = 0;
+    EXPECT_EQ(files.Size(handle, size), DosFiles::AccessDenied);
+    EXPECT_EQ(size, 0u) << "never a size cut to 32 bits";
+    EXPECT_EQ(files.Close(handle), 0);
 }
 
 TEST_F(DosFilesTest, HandlesRunOutAfterFifteenOpenFiles) {

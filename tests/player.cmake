@@ -6,6 +6,7 @@ pkg_check_modules(UNICORN REQUIRED IMPORTED_TARGET unicorn)
 # Module files compared with libxmp besides the generated ones, each a line:
 # list(APPEND REFERENCE_MODULES <target that builds it> <file>)
 set(REFERENCE_MODULES)
+list(APPEND REFERENCE_MODULES tolvu_module ${INTRO_OUTPUT_DIR}/tolvu.mod)
 
 file(GLOB PLAYER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/player/*.cpp)
 add_executable(player_tests ${PLAYER_TEST_SOURCES}

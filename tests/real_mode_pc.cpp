@@ -26,7 +26,11 @@ void OnPortOut(uc_engine*, uint32_t port, int, uint32_t value, void* user) {
     Self(user).onPortOut(static_cast<uint16_t>(port), static_cast<uint8_t>(value));
 }
 
-void OnInstruction(uc_engine*, uint64_t, uint32_t, void* user) { Self(user).beforeInstruction(); }
+void OnInstruction(uc_engine*, uint64_t address, uint32_t, void* user) {
+    Pc& pc = Self(user);
+    pc.instructionAddress = static_cast<uint32_t>(address);
+    pc.beforeInstruction();
+}
 
 }  // namespace
 
@@ -88,13 +92,17 @@ void Pc::Interrupt(uint8_t number, uint16_t flags) {
     SetReg(UC_X86_REG_IP, vector & 0xFFFF);
 }
 
-bool Pc::Run(uint16_t cs, uint16_t ip, uint32_t until, double seconds) {
+bool Pc::Run(uint16_t cs, uint16_t ip, uint32_t until, double seconds, uint64_t count) {
     uc_hook instructionHook = 0;
     if (beforeInstruction) {
         uc_hook_add(uc_, &instructionHook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction), this, 1, 0);
     }
     SetReg(UC_X86_REG_CS, cs);
-    const uc_err error = uc_emu_start(uc_, Linear(cs, ip), until, static_cast<uint64_t>(seconds * 1e6), 0);
+    stopped_ = false;
+    const uc_err error = uc_emu_start(uc_, Linear(cs, ip), until, static_cast<uint64_t>(seconds * 1e6), count);
+    // Unicorn 2.0 leaves a linear address in EIP when the count ends the run.
+    if (count != 0 && !stopped_ && error == UC_ERR_OK)
+        SetReg(UC_X86_REG_EIP, Reg(UC_X86_REG_EIP) - Reg(UC_X86_REG_CS) * 16);
     if (instructionHook) uc_hook_del(uc_, instructionHook);
     return error == UC_ERR_OK;
 }

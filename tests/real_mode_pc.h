@@ -40,19 +40,27 @@ public:
     void Push(uint16_t value);
 
     // Runs from CS:IP until Stop(), until `until` (a linear address) is
-    // reached, or for at most `seconds`. Returns false on an emulation fault.
-    bool Run(uint16_t cs, uint16_t ip, uint32_t until = 0, double seconds = 20);
-    void Stop() { uc_emu_stop(uc_); }
+    // reached, for at most `seconds`, or for `count` instructions (0: no
+    // limit). Returns false on an emulation fault.
+    bool Run(uint16_t cs, uint16_t ip, uint32_t until = 0, double seconds = 20, uint64_t count = 0);
+    void Stop() {
+        stopped_ = true;
+        uc_emu_stop(uc_);
+    }
 
     // An `int` whose vector still points at the firmware.
     std::function<void(uint8_t number)> onFirmwareCall;
     std::function<uint8_t(uint16_t port)> onPortIn = [](uint16_t) -> uint8_t { return 0xFF; };
     std::function<void(uint16_t port, uint8_t value)> onPortOut = [](uint16_t, uint8_t) {};
-    // Called before every instruction when set (slow).
+    // Called before every instruction when set (slow), with the linear
+    // address of the instruction in instructionAddress (the registers may
+    // hold a linear EIP there).
     std::function<void()> beforeInstruction;
+    uint32_t instructionAddress = 0;
 
 private:
     uc_engine* uc_ = nullptr;
+    bool stopped_ = false;
 };
 
 constexpr uint32_t Linear(uint16_t segment, uint16_t offset) { return segment * 16u + offset; }

@@ -1,6 +1,6 @@
 // The I/O check of the file services: a failing call ends the program with
 // the display on, text mode 3, the run-time error report and its number as
-// exit code; and Ctrl-C.
+// exit code; Ctrl-C and the termination signals.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +11,7 @@
 
 #include "host_machine.h"
 #include "platform/host/ctrl_c.h"
+#include "platform/host/signals.h"
 #include "screen/screen.h"
 
 namespace {
@@ -109,6 +110,26 @@ TEST_F(RunTimeError, CtrlCEndsTheProgramAtTheNextRetraceWaitOrKeyTestWithoutAMes
     }
     EXPECT_EQ(machine.output, "");
     std::signal(SIGINT, SIG_DFL);
+}
+
+TEST_F(RunTimeError, ATerminationSignalEndsTheProgramAtTheNextRetraceWaitOrKeyTestWith128PlusItsNumber) {
+    const std::function<void()> calls[] = {[] { WaitRetrace(); }, [] { KeyWaiting(); }};
+    host::InstallSignalHandlers();
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        for (const auto& call : calls) {
+            SCOPED_TRACE(signal);
+            std::raise(signal);
+            std::raise(SIGINT);
+            EXPECT_EQ(ExitCodeOf(call), host::SignalExitBase + signal) << "before Ctrl-C's 255";
+            host::ForgetTerminationSignal();
+            EXPECT_EQ(ExitCodeOf(call), host::CtrlCExitCode);
+            host::ForgetCtrlC();
+            EXPECT_EQ(ExitCodeOf(call), -1);
+        }
+    }
+    EXPECT_EQ(machine.output, "");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+        std::signal(signal, SIG_DFL);
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ const BadScore BadScores[] = {
      "t.score:10: an arpeggio needs a note earlier in its pattern"},
     {10, "00 | B-2 01 003 | --- .. ... | --- .. ... | --- .. ... |",
      "t.score:10: the arpeggio to D-3 is above the top note C-3 of instrument 01"},
+    {10, "00 | --- .. ... | --- .. ... | --- .. 530 | --- .. ... |",
+     "t.score:10: a tone portamento needs a note to slide to, on its row or on the row its glide began"},
+    {11,  // a glide goes on to its note until a plain note ends it
+     "01 | B-2 01 304 | --- .. ... | --- .. ... | --- .. ... |\n02 | --- .. 300 | --- .. ... | --- .. ... | --- .. ... |\n"
+     "03 | --- .. 510 | --- .. ... | --- .. ... | --- .. ... |\n04 | C-3 01 ... | --- .. ... | --- .. ... | --- .. ... |\n"
+     "05 | --- .. 304 | --- .. ... | --- .. ... | --- .. ... |",
+     "t.score:15: a tone portamento needs a note to slide to, on its row or on the row its glide began"},
     {10, "00 | C-3 01 B00 | --- .. ... | --- .. ... | --- .. ... |",
      "t.score:10: Bxx is not used: the order list says where the song goes"},
     {10, "00 | C-3 01 E61 | --- .. ... | --- .. ... | --- .. ... |",

@@ -1,16 +1,24 @@
 #!/bin/sh
-# Runs a command on an X display of its own. Xvfb picks a free display
-# number itself (-displayfd), so parallel runs never race for one.
-#   tests/with_xvfb.sh command [args...]
-set -eu
-ready=$(mktemp)
-trap 'kill "$server" 2>/dev/null || true; rm -f "$ready"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+# Runs a command under an X server of its own: Xvfb chooses a free display
+# number and says which (-displayfd), so servers started side by side, from
+# this tree or another, never race for one as `xvfb-run -a` does. -noreset:
+# the server stays up when its last client goes (the default front end looks
+# for a display, disconnects, then opens its window).
+#   tests/with_xvfb.sh COMMAND [ARGUMENT...]
+set -u
+work=$(mktemp -d)
+mkfifo "$work/display"
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" 2>"$work/log" &
 server=$!
-for _ in $(seq 200); do
-    [ -s "$ready" ] && break
-    kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$ready" ] || { echo "Xvfb gave no display" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$ready")" "$@"
+read -r display <"$work/display"
+if [ -z "$display" ]; then
+    cat "$work/log" >&2
+    rm -rf "$work"
+    exit 70
+fi
+DISPLAY=:$display "$@"
+status=$?
+kill "$server"
+wait "$server"
+rm -rf "$work"
+exit $status

@@ -2,6 +2,7 @@
 // Ctrl-Break and Ctrl-C handling, and the run-time error report.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
+#include "platform/player.h"
 
 extern "C" {
 void DivideErrorHandler();
@@ -41,12 +42,6 @@ void SetVector(uint8_t number, FarPtr handler) {
                  : "memory");
 }
 
-uint16_t ProgramSegment() {
-    uint16_t segment;
-    asm("movw %%cs, %0" : "=r"(segment));
-    return segment;
-}
-
 void RestoreVectors() {
     if (!VectorsSaved) return;
     for (uint8_t i = 0; i < VectorCount; ++i) SetVector(SavedVectorNumbers[i], SavedVectors[i]);
@@ -82,7 +77,9 @@ void StartPlatform() {
     }
 }
 
+// The music goes first: vector 08h and the timer are not among the saved ones.
 void ExitProgram(uint8_t code) {
+    PlayerStop();
     RestoreVectors();
     if (CtrlBreakSeen) {
         EmptyKeyboardBuffer();

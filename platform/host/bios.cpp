@@ -1,6 +1,6 @@
 // Video and keyboard BIOS, and the DOS clock, on the virtual PC.
 #include "platform/clock_seed.h"
-#include "platform/host/ctrl_c.h"
+#include "platform/host/signals.h"
 #include "platform/host/machine.h"
 #include "platform/platform.h"
 
@@ -15,7 +15,7 @@ void SetDacRegisters(uint16_t first, uint16_t count, const uint8_t* table) {
 }
 
 bool KeyWaiting() {
-    host::CheckCtrlC();
+    host::CheckSignals();
     return Current().keyboard.Test();
 }
 

@@ -43,6 +43,12 @@ std::filesystem::path Resolve(const std::filesystem::path& directory, const std:
     return path;
 }
 
+// Regular files that DOS's 32-bit sizes and positions can describe: no
+// folders, FIFOs or devices, nothing of 4 GiB or more.
+bool Openable(const struct stat& status) {
+    return S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) <= DosFiles::LargestSize;
+}
+
 uint16_t OpenError(int error, const std::filesystem::path& path) {
     switch (error) {
         case ENOENT: {
@@ -77,12 +83,16 @@ uint16_t DosFiles::Open(const std::string& name, uint16_t& handle) {
     const auto slot = std::find(descriptors_.begin() + FirstFileHandle, descriptors_.end(), Free);
     if (slot == descriptors_.end()) return NoHandle;
     const std::filesystem::path path = Resolve(directory, name);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return OpenError(errno, path);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::stat(path.c_str(), &status) != 0) return OpenError(errno, path);
+    if (!Openable(status)) return AccessDenied;
+    // O_NONBLOCK: should the name turn into a FIFO or a device after the
+    // stat, the open still returns at once, and the fstat refuses it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return OpenError(errno, path);
+    if (::fstat(descriptor, &status) != 0 || !Openable(status)) {
         ::close(descriptor);
-        return AccessDenied;  // DOS opens no folders or devices by name here
+        return AccessDenied;
     }
     *slot = descriptor;
     handle = static_cast<uint16_t>(slot - descriptors_.begin());
@@ -115,7 +125,7 @@ uint16_t DosFiles::Size(uint16_t handle, uint32_t& size) {
     const int descriptor = Descriptor(handle);
     if (descriptor == Free) return InvalidHandle;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return AccessDenied;
+    if (::fstat(descriptor, &status) != 0 || !Openable(status)) return AccessDenied;  // grown since
     size = static_cast<uint32_t>(status.st_size);
     return 0;
 }

@@ -1,5 +1,6 @@
 // DOS files over the host file system, relative to `directory`, read-only,
-// with DOS error numbers.
+// with DOS error numbers. Only regular files of less than 4 GiB open: any
+// other name is access denied, at once.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ public:
     static constexpr uint16_t InvalidHandle = 6;
     static constexpr uint16_t HandleCount = 20;  // a process's handle table
     static constexpr uint16_t FirstFileHandle = 5;  // 0-4 are the standard devices
+    static constexpr uint64_t LargestSize = UINT32_MAX;  // what a 32-bit size can hold
 
     DosFiles();
     ~DosFiles();

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/host/ctrl_c.h"
+#include "platform/host/signals.h"
 #include "platform/platform.h"
 
 namespace host {
@@ -29,7 +29,7 @@ Machine& Current() { return *Attached; }
 using host::Current;
 
 uint8_t PortIn(uint16_t port) {
-    host::CheckCtrlC();
+    host::CheckSignals();
     return Current().bus.In(port);
 }
 

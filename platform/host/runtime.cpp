@@ -3,6 +3,7 @@
 #include "platform/host/runtime.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -33,6 +34,19 @@ std::string RunTimeErrorReport(uint8_t number, const void* address) {
     char digits[4];
     std::snprintf(digits, sizeof digits, "%03u", number);
     return "Runtime error " + std::string(digits) + " at " + CodeLocation(address) + ".\r\n";
+}
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+void WriteStandardOutput(std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text)) WriteAll(STDERR_FILENO, text);
 }
 
 void CheckIo(uint16_t error, const void* address) {

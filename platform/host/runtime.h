@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -21,5 +22,13 @@ std::string RunTimeErrorReport(uint8_t number, const void* address);
 
 // Ends the program with the report when `error` is not 0.
 void CheckIo(uint16_t error, const void* address);
+
+// Writes all of `text`; false when a write fails or a signal interrupts it.
+bool WriteAll(int descriptor, std::string_view text);
+
+// Writes `text`, what the program wrote, to standard output, or where that
+// fails (closed, full, a broken pipe) to standard error, so that a report
+// reaches the user all the same.
+void WriteStandardOutput(std::string_view text);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,12 @@ constexpr const char* FinishedMark = "FINISHED.TXT";
 constexpr uint8_t GraphicsFontVector = 0x43;
 constexpr int TextMode = 0x03;
 constexpr int TimedOut = 124;  // timeout(1)'s status
-constexpr std::size_t StateFileBytes = 256 * 4 + 1;
+constexpr std::size_t StateFileBytes = 256 * 4 + 1 + 2 + 2 + 4 + 4;
+constexpr const char* CaptureFile = "audio.raw";
+// A standard timer (divisor 65536) counts through nearly all 16 bits.
+constexpr int LowestStandardCount = 0x8000;
+constexpr int ClockTolerance = 2;  // seconds
+constexpr int SecondsPerDay = 24 * 60 * 60;
 
 // Where the sessions live: in the build tree, unless other users cannot
 // reach it there (the read-only case runs DOSBox as user nobody).
@@ -76,12 +82,15 @@ std::string ExitCodeChain() {
     return DosLines(lines);
 }
 
-std::string Config(const fs::path& drive, int cycles) {
+std::string Config(const fs::path& drive, const SessionOptions& options) {
     std::ostringstream config;
-    config << "[cpu]\ncore=normal\ncycles=" << cycles << "\n"
-           << "[mixer]\nnosound=true\n"
-           << "[midi]\nmpu401=none\nmididevice=none\n"
-           << "[sblaster]\nsbtype=sb16\nsbbase=220\n"
+    config << "[cpu]\ncore=normal\ncycles=" << options.cycles << "\n";
+    if (options.captureAudio)
+        config << "[mixer]\nrate=" << CaptureRate << "\nblocksize=1024\nprebuffer=20\n";
+    else
+        config << "[mixer]\nnosound=true\n";
+    config << "[midi]\nmpu401=none\nmididevice=none\n"
+           << "[sblaster]\nsbtype=" << (options.soundCard ? "sb16" : "none") << "\nsbbase=220\n"
            << "[autoexec]\n"
            << "mount c \"" << drive.string() << "\"\n"
            << "c:\n"
@@ -130,6 +139,22 @@ bool Installed() { return std::system("command -v dosbox >/dev/null 2>&1") == 0;
     if (last->videoMode != TextMode) return ::testing::AssertionFailure() << "video mode " << last->videoMode << " after the run";
     const std::string changed = ChangedVectors(*first, *last);
     if (!changed.empty()) return ::testing::AssertionFailure() << "vectors changed by the run: " << changed;
+    if (last->freeParagraphs != first->freeParagraphs)
+        return ::testing::AssertionFailure() << "free DOS memory " << first->freeParagraphs << " paragraphs before the run, "
+                                             << last->freeParagraphs << " after";
+    if (first->highestTimerCount < LowestStandardCount || last->highestTimerCount < LowestStandardCount)
+        return ::testing::AssertionFailure() << "timer counts up to " << first->highestTimerCount << " before the run, "
+                                             << last->highestTimerCount << " after: not the standard rate";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClockAgrees(const Session& session, const std::string& state) {
+    const auto machine = session.State(state);
+    if (!machine) return ::testing::AssertionFailure() << "no state in " << state;
+    const int apart = std::abs(machine->dosSeconds - machine->rtcSeconds) % SecondsPerDay;
+    if (std::min(apart, SecondsPerDay - apart) > ClockTolerance)
+        return ::testing::AssertionFailure() << "DOS time " << machine->dosSeconds << " s, real-time clock "
+                                             << machine->rtcSeconds << " s";
     return ::testing::AssertionSuccess();
 }
 
@@ -166,11 +191,16 @@ void Session::SaveExitCode(const std::string& file) { Line(std::string("call C:\
     batch.insert(batch.end(), lines_.begin(), lines_.end());
     batch.push_back(std::string("echo done>C:\\") + FinishedMark);
     WriteText(folder / RunBatch, DosLines(batch));
-    WriteText(root / "dosbox.conf", Config(folder, options.cycles));
+    WriteText(root / "dosbox.conf", Config(folder, options));
 
-    std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") +
-                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
-                          std::to_string(options.timeout.count()) + " ";
+    // The disk driver writes a block every SDL_DISKAUDIODELAY ms: one
+    // block's worth, or the capture falls apart.
+    const std::string audio = options.captureAudio ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                                         Quoted(root / CaptureFile) + " SDL_DISKAUDIODELAY=23"
+                                                   : "SDL_AUDIODRIVER=dummy";
+    fs::remove(root / CaptureFile);
+    std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") + " SDL_VIDEODRIVER=dummy " +
+                          audio + " timeout -k 5 " + std::to_string(options.timeout.count()) + " ";
     if (options.unprivileged && geteuid() == 0) {
         if (!GiveToNobody(root)) return failure("cannot hand the session's folders to user nobody");
         command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
@@ -207,15 +237,33 @@ std::optional<int> Session::ExitCode(const std::string& file) const {
 std::optional<MachineState> Session::State(const std::string& file) const {
     auto bytes = Bytes(file);
     if (!bytes || bytes->size() != StateFileBytes) return std::nullopt;
+    const uint8_t* at = bytes->data();
+    auto word = [&at] {
+        const int value = at[0] | at[1] << 8;
+        at += 2;
+        return value;
+    };
+    auto bcd = [](int byte) { return (byte >> 4) * 10 + (byte & 0x0F); };
     MachineState state{};
-    for (int vector = 0; vector < 256; ++vector) {
-        const uint8_t* entry = &(*bytes)[vector * 4];
-        const uint32_t offset = entry[0] | entry[1] << 8;
-        const uint32_t segment = entry[2] | entry[3] << 8;
-        state.vectors[vector] = segment << 16 | offset;
+    for (uint32_t& vector : state.vectors) {
+        const uint32_t offset = word();
+        vector = static_cast<uint32_t>(word()) << 16 | offset;
     }
-    state.videoMode = bytes->back();
+    state.videoMode = *at++;
+    state.freeParagraphs = word();
+    state.highestTimerCount = word();
+    const int dosCx = word(), dosDx = word(), rtcCx = word(), rtcDx = word();
+    state.dosSeconds = ((dosCx >> 8) * 60 + (dosCx & 0xFF)) * 60 + (dosDx >> 8);
+    state.rtcSeconds = (bcd(rtcCx >> 8) * 60 + bcd(rtcCx & 0xFF)) * 60 + bcd(rtcDx >> 8);
     return state;
+}
+
+std::vector<double> Session::AudioCapture() const {
+    std::ifstream in(root / CaptureFile, std::ios::binary);
+    std::vector<double> mono;
+    int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) mono.push_back((frame[0] + frame[1]) / 65536.0);
+    return mono;
 }
 
 }  // namespace dosbox

@@ -19,15 +19,25 @@ namespace dosbox {
 constexpr int DefaultCycles = 3000;
 constexpr int FastCycles = 40000;
 
-// What the STATE helper records: the interrupt vector table and the video mode.
+// What the STATE helper records.
 struct MachineState {
     std::array<uint32_t, 256> vectors;  // segment << 16 | offset
     int videoMode;
+    int freeParagraphs;  // the largest block DOS can give
+    int highestTimerCount;  // read from PIT channel 0 over two clock ticks
+    int dosSeconds;  // the DOS time of day, whole seconds
+    int rtcSeconds;  // the real-time clock's
 };
+
+// Each run's sound: none, or DOSBox's mixer captured into a raw file of
+// 16-bit signed stereo at CaptureRate (SDL 1.2's disk driver).
+constexpr int CaptureRate = 44100;
 
 struct SessionOptions {
     int cycles = DefaultCycles;
     bool unprivileged = false;  // DOSBox run as user nobody, so file permissions hold
+    bool soundCard = true;      // a Sound Blaster 16 at 220h
+    bool captureAudio = false;  // into AudioCapture()
     std::chrono::seconds timeout{120};
 };
 
@@ -51,6 +61,8 @@ public:
     std::optional<std::vector<uint8_t>> Bytes(const std::string& file) const;
     std::optional<int> ExitCode(const std::string& file) const;
     std::optional<MachineState> State(const std::string& file) const;
+    // What DOSBox played, as mono samples in -1..1 at CaptureRate.
+    std::vector<double> AudioCapture() const;
 
     const std::filesystem::path root;    // config, log, DOSBox's home
     const std::filesystem::path folder;  // drive C:
@@ -60,9 +72,13 @@ private:
 };
 
 // Whether a program run between the STATE files `before` and `after` left
-// the machine as it found it: text mode 3, and every interrupt vector as it
-// was (but 43h, the video BIOS's graphics font, which belongs to the mode).
+// the machine as it found it: text mode 3, every interrupt vector as it was
+// (but 43h, the video BIOS's graphics font, which belongs to the mode), as
+// much free DOS memory, and the timer at its standard rate.
 ::testing::AssertionResult LeftAsFound(const Session& session, const std::string& before, const std::string& after);
+
+// Whether the DOS time in a STATE file is within 2 s of the real-time clock's.
+::testing::AssertionResult ClockAgrees(const Session& session, const std::string& state);
 
 // Whether DOSBox can be run at all (the tests skip without it).
 bool Installed();

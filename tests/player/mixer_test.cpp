@@ -113,3 +113,13 @@ TEST(Mixer, LoopsShorterThanAStepStayInTheLoop) {
 }
 
 }  // namespace
+
+// A retrigger on a channel that has had no note starts a sample with no
+// pitch: it stays silent instead of stepping by nothing.
+TEST(Mixer, ARetriggerBeforeAnyNoteIsSilent) {
+    mod::Module module = player_test::BaseModule(1);
+    module.instruments[0] = Constant(100);
+    module.patterns[0][0][0] = {0, 1, 0xE, 0x93};
+    const std::vector<uint8_t> samples = Play(module, 2000);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](uint8_t s) { return s == Silence; }));
+}

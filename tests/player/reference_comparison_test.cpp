@@ -151,7 +151,9 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
 
     const auto ourEnvelope = player_test::LoudnessEnvelope(ourAudio, EnvelopeWindow);
     const auto theirEnvelope = player_test::LoudnessEnvelope(theirAudio, EnvelopeWindow);
-    EXPECT_GE(player_test::Correlation(ourEnvelope, theirEnvelope), MinEnvelopeCorrelation);
+    const double correlation = player_test::Correlation(ourEnvelope, theirEnvelope);
+    RecordProperty("loudness correlation", std::to_string(correlation));
+    EXPECT_GE(correlation, MinEnvelopeCorrelation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, AgainstLibxmp, testing::ValuesIn(ComparedModules()),

@@ -211,14 +211,15 @@ bool OneScrollStep(const std::vector<uint8_t>& before, const std::vector<uint8_t
 // Under Xvfb the display names no refresh rate: the window takes 60 Hz.
 TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate) {
     struct RateCase {
-        const char* option;
+        const char* option;  // or none
         double hertz;
     };
-    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{"--window", host::Vga::RefreshRate}}) {
-        SCOPED_TRACE(option);
+    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{nullptr, host::Vga::RefreshRate}}) {
+        SCOPED_TRACE(option ? option : "without --vsync");
         const std::string video = (folder / "vsync.webp").string(), drive = folder.string();
-        const char* arguments[] = {"--window", option, "--key-after-frames", "100", "--record-video", video.c_str(),
-                                   "--drive", drive.c_str()};
+        std::vector<const char*> arguments = {"--window", "--key-after-frames", "100", "--record-video",
+                                              video.c_str(), "--drive", drive.c_str()};
+        if (option) arguments.push_back(option);
         ASSERT_EQ(host::RunHostProgram(arguments), 0);
         const auto [pictures, endTimes] = testing_video::DecodeWebp(video);
         ASSERT_GT(pictures.size(), 80u);

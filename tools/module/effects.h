@@ -6,6 +6,7 @@
 namespace score {
 
 constexpr uint8_t Arpeggio = 0x0;
+constexpr uint8_t TonePorta = 0x3, TonePortaVolumeSlide = 0x5;
 constexpr uint8_t PositionJump = 0xB;
 constexpr uint8_t PatternBreak = 0xD;
 constexpr uint8_t Extended = 0xE;  // its command in the parameter's high nibble

@@ -25,8 +25,11 @@ constexpr UnusedEffect UnusedEffects[] = {
     {SetSpeed, AnyCommand, "Fxx is not used: the speed and tempo lines set them once"},
 };
 
+bool Glides(const Cell& cell) { return cell.effect == TonePorta || cell.effect == TonePortaVolumeSlide; }
+
 // What is wrong with one cell; `sounding` is the channel's last note in
-// the pattern, this cell's own when it has one.
+// the pattern, this cell's own when it has one. A tone portamento slides to
+// that note if it came with one.
 std::optional<std::string> CellFault(const Cell& cell, const Cell* sounding, const std::vector<Recipe>& instruments) {
     if (cell.instrument > int(instruments.size()))
         return "instrument " + TwoHexDigits(cell.instrument) + " is not defined";
@@ -37,6 +40,8 @@ std::optional<std::string> CellFault(const Cell& cell, const Cell* sounding, con
             return unused.why;
     if (cell.effect == PatternBreak && (!IsDecimal(cell.parameter) || BreakRow(cell.parameter) >= mod::Rows))
         return "Dxx breaks to a row 00-63, in decimal digits";
+    if (Glides(cell) && !(sounding && Glides(*sounding)))
+        return "a tone portamento needs a note to slide to, on its row or on the row its glide began";
     const bool arpeggio = cell.effect == Arpeggio && cell.parameter != 0;
     if (arpeggio && !sounding) return "an arpeggio needs a note earlier in its pattern";
     if (cell.note == NoNote && !arpeggio) return std::nullopt;

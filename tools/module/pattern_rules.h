@@ -16,7 +16,8 @@ struct Fault {
 
 // The first cell, row by row, that plays an undefined instrument, a note
 // without its instrument, a note or arpeggio above the instrument's top
-// note, an arpeggio without a note before it, a bad Dxx, or an effect the
+// note, an arpeggio without a note before it, a tone portamento with no
+// note to slide to, a bad Dxx, or an effect the
 // score leaves to its order list and its speed and tempo lines.
 std::optional<Fault> FirstFault(const Pattern& pattern, const std::vector<Recipe>& instruments);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "platform/host/program/video_recorder.h"
 
@@ -78,11 +79,14 @@ constexpr std::array Table = {
 
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     ParsedCommandLine parsed;
+    std::array<bool, Table.size()> given{};
     for (size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
         const std::string_view argument = arguments[i];
         const auto option = std::ranges::find(Table, argument, &Option::name);
         if (option == Table.end()) {
             parsed.error = "unknown option '" + std::string(argument) + "'";
+        } else if (std::exchange(given[static_cast<size_t>(option - Table.begin())], true)) {
+            parsed.error = std::string(argument) + " given twice";
         } else if (option->valueName.empty()) {
             parsed.error = option->take(parsed.options, {});
         } else if (i + 1 == arguments.size()) {
@@ -91,6 +95,9 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
             parsed.error = option->take(parsed.options, arguments[++i]);
         }
     }
+    if (parsed.error.empty() && parsed.options.frontEnd == FrontEndChoice::Headless &&
+        !parsed.options.keyAfterFrames && !parsed.options.help)
+        parsed.error = "--headless needs --key-after-frames N: no key can end it otherwise";
     return parsed;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/program/host_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,7 +11,6 @@
 #include <utility>
 
 #include "core/intro.h"
-#include "platform/host/ctrl_c.h"
 #include "platform/host/drive.h"
 #include "platform/host/machine.h"
 #include "platform/host/program/clocked_audio.h"
@@ -22,13 +23,19 @@
 #include "platform/host/program/wav_file.h"
 #include "platform/host/program/window.h"
 #include "platform/host/runtime.h"
+#include "platform/host/signals.h"
 
 namespace host {
 namespace {
 
-FrontEndChoice Resolve(FrontEndChoice choice) {
+// The front end a run asks for; without one, the window where a display
+// exists, else the terminal where standard input and output are one, else
+// none: nothing could show the intro or end it.
+std::optional<FrontEndChoice> Resolve(FrontEndChoice choice) {
     if (choice != FrontEndChoice::Automatic) return choice;
-    return DisplayAvailable() ? FrontEndChoice::Window : FrontEndChoice::Terminal;
+    if (DisplayAvailable()) return FrontEndChoice::Window;
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return FrontEndChoice::Terminal;
+    return std::nullopt;
 }
 
 std::unique_ptr<Clock> ClockFor(FrontEndChoice choice) {
@@ -83,7 +90,14 @@ void Record(Machine& machine, VideoRecorder& recorder) {
 }
 
 int RunMachine(const Options& options) {
-    const FrontEndChoice choice = Resolve(options.frontEnd);
+    InstallSignalHandlers();
+    const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
+    if (!resolved) {
+        std::fprintf(stderr, "dorvane: no display and no terminal to show the intro on: use --headless "
+                             "--key-after-frames N\n");
+        return UnavailableExitCode;
+    }
+    const FrontEndChoice choice = *resolved;
     Machine machine(ClockFor(choice), options.soundCard ? SoundCard::Present : SoundCard::Absent);
     std::unique_ptr<FrontEnd> frontEnd;
     try {
@@ -112,7 +126,6 @@ int RunMachine(const Options& options) {
     }
     if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
     Attach(machine);
-    InstallCtrlCHandler();
     int code = 0;
     {
         const MusicStoppedFirst stopper{machine};
@@ -126,8 +139,7 @@ int RunMachine(const Options& options) {
     const std::string silence = speakers ? speakers->Problem() : "";
     audio.reset();
     frontEnd.reset();  // the terminal is ours again before the program's output
-    std::fwrite(machine.output.data(), 1, machine.output.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(machine.output);
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host/runtime.h"
+#include "platform/host/signals.h"
 #include "screen/screen.h"
 
 namespace host {
@@ -17,14 +19,6 @@ constexpr int FallbackRows = 24;
 constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own screen, no cursor
 constexpr std::string_view GiveScreenBack = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view UpperHalf = "\u2580";
-
-void WriteAll(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (written <= 0) return;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-}
 
 // One SGR sequence for the colours of `cell` that differ from `pen`'s.
 void AppendColours(std::string& out, const std::optional<Terminal::Cell>& pen, const Terminal::Cell& cell) {
@@ -76,11 +70,13 @@ Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
         ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     }
-    WriteAll(TakeScreen);
+    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, keyboardIsTerminal_ ? &savedMode_ : nullptr);
+    WriteAll(STDOUT_FILENO, TakeScreen);
 }
 
 Terminal::~Terminal() {
-    WriteAll(GiveScreenBack);
+    ReleaseTerminal();
+    WriteAll(STDOUT_FILENO, GiveScreenBack);
     // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
     if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
 }
@@ -124,7 +120,7 @@ void Terminal::Present(const ShownFrame& frame) {
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
     shown_ = cells;
-    WriteAll(output_);
+    WriteAll(STDOUT_FILENO, output_);
     output_.clear();
 }
 

@@ -1,11 +1,39 @@
 # STATE file: writes the machine's state into a new file: the 256 interrupt
-# vectors (the 1024 bytes at 0000:0000), then the video mode (one byte).
+# vectors (the 1024 bytes at 0000:0000), then the video mode (one byte), the
+# largest free block of DOS memory in paragraphs (a word), the highest count
+# read from PIT channel 0 over two BIOS clock ticks (a word), the DOS time
+# (CX and DX of int 21h AH=2Ch) and the real-time clock's (CX and DX of
+# int 1Ah AH=02h, BCD).
     .code16
+    .set BiosTicks, 0x6c        # in segment 40h
+    .set PitCommandPort, 0x43
+    .set PitChannel0Port, 0x40
+    .set LatchChannel0, 0x00
+    .set TicksToWatch, 2
     .text
 Start:
+    mov $StackTop, %sp
+    mov $0x4a, %ah              # keep only this program's memory
+    mov $ProgramParagraphs, %bx
+    int $0x21
+    jc Fail
+    mov $0x48, %ah
+    mov $0xffff, %bx
+    int $0x21
+    mov %bx, FreeParagraphs
+    call ReadTimerCount
+    mov $0x2c, %ah
+    int $0x21
+    mov %cx, DosTime
+    mov %dx, DosTime + 2
+    mov $0x02, %ah
+    int $0x1a
+    mov %cx, RtcTime
+    mov %dx, RtcTime + 2
     mov $0x0f, %ah
     int $0x10
     mov %al, VideoMode
+
     mov $CommandTail, %si
     call ReadWord
     call CreateFile
@@ -18,14 +46,55 @@ Start:
     pop %ds
     jc Fail
     mov $VideoMode, %dx
-    mov $1, %cx
+    mov $RecordEnd - VideoMode, %cx
     call WriteFile
     jc Fail
     call CloseFile
     xor %al, %al
     jmp Exit
 
+# PitHighest := the highest count of channel 0 until the BIOS clock has
+# ticked TicksToWatch times, or 16 x 65536 reads.
+ReadTimerCount:
+    movw $0, PitHighest
+    mov $0x40, %ax
+    mov %ax, %es
+    mov %es:BiosTicks, %bx
+    mov $TicksToWatch, %si
+    mov $16, %dx
+    xor %cx, %cx
+1:  cli
+    mov $LatchChannel0, %al
+    out %al, $PitCommandPort
+    in $PitChannel0Port, %al
+    mov %al, %ah
+    in $PitChannel0Port, %al
+    sti
+    xchg %al, %ah
+    cmp PitHighest, %ax
+    jbe 2f
+    mov %ax, PitHighest
+2:  mov %es:BiosTicks, %ax
+    cmp %ax, %bx
+    je 3f
+    mov %ax, %bx
+    dec %si
+    jz 4f
+3:  loop 1b
+    dec %dx
+    jnz 1b
+4:  push %cs
+    pop %es
+    ret
+
     .include "dos.inc"
 
     .bss
 VideoMode: .skip 1
+FreeParagraphs: .skip 2
+PitHighest: .skip 2
+DosTime: .skip 4
+RtcTime: .skip 4
+RecordEnd:
+    .skip 256
+StackTop:

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Frames per second of dorvane.exe in DOSBox with the music (sbtype=sb16 and
+# tolvu.mod), headless, at each cycles setting given (default 3000), over
+# 263 x 8 frames (30 s): the FRAMES helper records a 1024 Hz count at every
+# 8th frame, so each missed retrace shows.
+#   bench/dos_frame_rate.sh [-b build] [-n sbtype] [cycles...]
+set -eu
+build=build
+sbtype=sb16
+while getopts b:n: option; do
+    case $option in
+        b) build=$OPTARG ;;
+        n) sbtype=$OPTARG ;;
+        *) exit 64 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -gt 0 ] || set -- 3000
+key_tests=263
+for cycles in "$@"; do
+    run=$(mktemp -d)
+    mkdir "$run/c"
+    cp "$build/intro/dorvane.exe" "$run/c/DORVANE.EXE"
+    cp "$build/intro/tolvu.mod" "$run/c/TOLVU.MOD"
+    cp "$build/tests/dos/helpers/frames.com" "$run/c/FRAMES.COM"
+    cat >"$run/dosbox.conf" <<CONF
+[cpu]
+core=normal
+cycles=$cycles
+[mixer]
+nosound=true
+[sblaster]
+sbtype=$sbtype
+sbbase=220
+[autoexec]
+mount c "$run/c"
+c:
+FRAMES $key_tests DORVANE.EXE
+exit
+CONF
+    HOME=$run SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox -conf "$run/dosbox.conf" -noconsole \
+        >"$run/dosbox.log" 2>&1
+    # One count per line; 8 frames of 70.086 Hz are 116.9 counts.
+    od -An -tu4 -v "$run/c/FRAMES.BIN" | tr -s ' ' '\n' | grep . | awk -v cycles="$cycles" '
+        NR == 1 { first = $1 }
+        NR > 1 { frames = int(($1 - previous) * 70.086 / 1024 + 0.5); missed += frames - 8 }
+        { previous = $1; n = NR }
+        END { printf "cycles %d: %.2f frames/s over %.1f s, %d retraces missed\n",
+                     cycles, 8 * (n - 1) / ((previous - first) / 1024), (previous - first) / 1024, missed }'
+    rm -rf "$run"
+done

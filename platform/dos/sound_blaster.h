@@ -1,0 +1,19 @@
+// The Sound Blaster's DSP as the module player drives it: found by a reset
+// that waits for its answer, then written a byte at a time.
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint8_t DspDirectOutput = 0x10;  // the next byte is one sample
+constexpr uint8_t DspSpeakerOn = 0xD1;
+constexpr uint8_t DspSpeakerOff = 0xD3;
+
+// base + 0Ch of the DSP that answered FindDsp, 0 when none did. The timer
+// handler writes through it.
+extern "C" uint16_t DspWritePort;
+
+// Resets the DSP on the bases 210h-260h in turn until one answers 0AAh.
+void FindDsp();
+
+// Waits until the DSP takes a byte (bit 7 of base + 0Ch clear), then writes it.
+void WriteDsp(uint8_t value);

@@ -1,0 +1,37 @@
+#include "module_seeds.h"
+
+#include <algorithm>
+
+#include "player/mod_format.h"
+#include "test_module.h"
+
+namespace fuzz {
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+Bytes Prefix(std::span<const uint8_t> bytes, size_t length) {
+    return Bytes(bytes.begin(), bytes.begin() + long(std::min(length, bytes.size())));
+}
+
+Bytes WithSignature(Bytes module, const char (&signature)[mod::SignatureBytes + 1]) {
+    std::copy_n(signature, mod::SignatureBytes, module.begin() + mod::SignatureAt);
+    return module;
+}
+}  // namespace
+
+std::vector<Seed> ModuleSeeds(std::span<const uint8_t> tolvu) {
+    const Bytes small = test_module::TwoPositionSongFile();
+    return {
+        {"tolvu", Bytes(tolvu.begin(), tolvu.end())},
+        {"small", small},
+        {"small_flt4", WithSignature(small, "FLT4")},
+        {"small_8chn", WithSignature(small, "8CHN")},
+        {"small_no_signature", WithSignature(small, "\0\0\0\0")},
+        {"small_without_its_last_byte", Prefix(small, small.size() - 1)},
+        {"header_only", Prefix(small, mod::HeaderBytes)},
+        {"cut_in_the_header", Prefix(small, mod::HeaderBytes / 2)},
+        {"nothing", {}},
+    };
+}
+
+}  // namespace fuzz

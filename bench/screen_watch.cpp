@@ -3,6 +3,9 @@
 // when its first picture reached the screen: the first time the screen shows
 // a dozen of the colours of REFERENCE.png at once (a DOS prompt or banner
 // shows a few colours of its own, the picture dozens).
+// CPU is the program's (and its waited-for children's) from its start to
+// SIGKILL at the end: start-up counted, no exit path, as for any program
+// watched this way.
 //   screen_watch NAME SECONDS REFERENCE.png program [args...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -102,17 +105,14 @@ int main(int argc, char** argv) {
         else std::this_thread::sleep_for(PollPeriod);
     }
     std::this_thread::sleep_until(end);
-    kill(child, SIGTERM);
+    kill(child, SIGKILL);
+    const double ran = std::chrono::duration<double>(Clock::now() - start).count();
     int status = 0;
     rusage usage{};
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
-        if (Clock::now() > deadline) kill(child, SIGKILL);
-        std::this_thread::sleep_for(PollPeriod);
-    }
+    wait4(child, &status, 0, &usage);
     const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
                        usage.ru_stime.tv_usec * 1e-6;
-    std::printf("%s cpu=%.2f%% peak_rss=%.1fMB first_frame=", name, 100 * cpu / seconds, usage.ru_maxrss / 1024.0);
+    std::printf("%s cpu=%.2f%% peak_rss=%.1fMB first_frame=", name, 100 * cpu / ran, usage.ru_maxrss / 1024.0);
     if (firstFrame) std::printf("%.0fms\n", *firstFrame);
     else std::printf("none\n");
     XCloseDisplay(display);

@@ -9,7 +9,6 @@ MusicSettingsRecord MusicSettings;
 namespace {
 constexpr uint16_t IntroMixRate = 12000;
 constexpr uint16_t EveryEffect = 0;
-constexpr uint16_t EndlessLoop = 4;
 constexpr ScrollText IntroModule = MakeText("tolvu.mod");
 constexpr uint16_t FullVolume = 255;
 }  // namespace
@@ -21,6 +20,6 @@ void PrepareMusic() {
     MusicSettings.MixRate = IntroMixRate;
     MusicSettings.PlayerOption = EveryEffect;
     MusicSettings.ModuleName = IntroModule;
-    MusicSettings.RepeatMode = EndlessLoop;
+    MusicSettings.RepeatMode = RepeatEndlessly;
     PlayerSetVolumes(FullVolume, FullVolume, FullVolume, FullVolume);
 }

@@ -8,6 +8,15 @@
 
 #include "platform/platform.h"
 
+// PlayerStart's status.
+constexpr uint16_t PlayerPlaying = 0;
+constexpr uint16_t PlayerCannotRead = 1;  // cannot be opened or read in full, or no module
+constexpr uint16_t PlayerAlreadyPlaying = 2;
+constexpr uint16_t PlayerOutOfMemory = 4;
+
+constexpr uint16_t RepeatEndlessly = 4;    // PlayerStart's repeatMode
+constexpr uint8_t LongestModuleName = 52;  // characters of PlayerStart's moduleName
+
 // Detects and prepares the output hardware, among it the Sound Blaster, so
 // that PlayerStart can use device 7. Takes over no interrupt, leaves the
 // screen and the video mode alone.

@@ -33,9 +33,9 @@ constexpr uint32_t VectorTableBytes = 256 * 4;
 // of `instructionsPerSecond`, while interrupts are on and the last one has
 // been ended at the PIC.
 struct SoundMachine {
-    std::optional<std::vector<uint8_t>> module;  // tolvu.mod, or none
-    uint16_t freeParagraphs = 0x8000;            // for int 21h AH=48h
-    std::optional<uint32_t> moduleReadFailsAt;   // file offset where reads fail
+    std::optional<std::vector<uint8_t>> module;      // tolvu.mod, or none
+    uint16_t freeParagraphs = 0x8000;                // for int 21h AH=48h
+    std::optional<uint32_t> moduleReadFailsAt = {};  // file offset where reads fail
     uint32_t instructionsPerSecond = 3'000'000;
     bool countInterruptInstructions = false;  // slow: a hook on every instruction
 };

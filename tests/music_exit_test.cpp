@@ -1,5 +1,6 @@
 // The music stops before the program goes, however it ends, and SDL's audio
 // thread is out of the player once PlayerStop returns.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +70,24 @@ TEST_F(MusicExit, SdlAudioWithoutADeviceThatPlaysStaysSilentAndSaysWhy) {
     EXPECT_NE(audio.Problem().find("'dummy' plays to nobody"), std::string::npos) << audio.Problem();
     PlayerStop();
     machine.player.output = nullptr;
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// The disk driver fails to open a file in a folder that does not exist.
+TEST_F(MusicExit, SdlAudioWhoseDeviceWillNotOpenSaysWhyAndLetsSdlAudioGo) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder / "no such folder" / "out.raw").c_str(), 1);
+    {
+        host::SdlAudio audio(true);
+        machine.player.output = &audio;
+        PlayerInit();
+        EXPECT_EQ(Start(), 0);
+        EXPECT_NE(audio.Problem(), "");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio, and its device watch, still up";
+        PlayerStop();
+        machine.player.output = nullptr;
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_AUDIODRIVER");
 }
 

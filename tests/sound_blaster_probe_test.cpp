@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host_machine.h"
+#include "platform/dsp_ports.h"
 #include "platform/host/dsp.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
     expected.push_back({PortAccess::Out, 0x226, 1});
     expected.push_back({PortAccess::Out, 0x226, 0});
     expected.push_back({PortAccess::In, 0x22E, DataWaiting});
-    expected.push_back({PortAccess::In, 0x22A, host::Dsp::ResetAnswer});
+    expected.push_back({PortAccess::In, 0x22A, dsp::ResetAnswer});
     EXPECT_EQ(machine.bus.recorded, expected);
 }
 
@@ -66,7 +67,7 @@ TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
         {PortAccess::Out, 0x216, 1},
         {PortAccess::Out, 0x216, 0},
         {PortAccess::In, 0x21E, DataWaiting},
-        {PortAccess::In, 0x21A, host::Dsp::ResetAnswer},
+        {PortAccess::In, 0x21A, dsp::ResetAnswer},
     };
     EXPECT_EQ(machine.bus.recorded, expected);
 }
@@ -86,7 +87,7 @@ TEST_F(ProbeWithoutCard, ADspCountsOnlyWhenItAnswersWithin256Reads) {
         EXPECT_EQ(ProbeSoundBlaster(), found) << readsBeforeAnswer;
         const auto& trace = card.bus.recorded;
         const auto dataReads = std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, Floating}) +
-                               std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, host::Dsp::ResetAnswer});
+                               std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, dsp::ResetAnswer});
         EXPECT_EQ(dataReads, found ? readsBeforeAnswer + 1 : 256) << readsBeforeAnswer;
         const PortAccess status = {PortAccess::In, 0x22E, readsBeforeAnswer == 0 ? DataWaiting : NothingWaiting};
         EXPECT_EQ(std::count(trace.begin(), trace.end(), status), 1) << readsBeforeAnswer;
@@ -108,7 +109,7 @@ TEST_F(Probe, ADspAnswersOnlyAfterAResetPulseHasEnded) {
         {0x22E, -1, NothingWaiting},  // still in reset
         {0x226, 0, 0},
         {0x22E, -1, DataWaiting},
-        {0x22A, -1, host::Dsp::ResetAnswer},
+        {0x22A, -1, dsp::ResetAnswer},
         {0x22E, -1, NothingWaiting},  // the answer was taken
     };
     for (const Step& step : steps) {

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint8_t MaxNameLength = 52;
 constexpr uint16_t FarChunk = 0x8000;  // bytes a read, a whole number of paragraphs
 
 uint8_t ModuleHeader[mod::HeaderBytes];
@@ -46,18 +45,19 @@ uint16_t ReadModule(DosFile& file, player::Song& song, uint16_t& segment) {
     if (SeekIn(file, FromEnd, size) != 0 || !SeekTo(file, 0) ||
         ReadInto(file, ModuleHeader, sizeof ModuleHeader, got) != 0 || got != sizeof ModuleHeader ||
         !player::ReadModuleHeader(ModuleHeader, size, song))
-        return ModuleUnreadable;
-    if (AllocateParagraphs(static_cast<uint16_t>(song.paragraphs), segment) != 0) return ModuleMemoryRefused;
-    if (ReadParts(file, song, segment)) return ModuleLoaded;
+        return PlayerCannotRead;
+    if (AllocateParagraphs(static_cast<uint16_t>(song.paragraphs), segment) != 0) return PlayerOutOfMemory;
+    if (ReadParts(file, song, segment)) return PlayerPlaying;
     FreeParagraphs(segment);
-    return ModuleUnreadable;
+    return PlayerCannotRead;
 }
 
 }  // namespace
 
 uint16_t LoadModule(const ScrollText& name, player::Song& song, uint16_t& segment) {
     DosFile file;
-    if (name.length > MaxNameLength || OpenForReading(name, MaxNameLength, file) != 0) return ModuleUnreadable;
+    if (name.length > LongestModuleName || OpenForReading(name, LongestModuleName, file) != 0)
+        return PlayerCannotRead;
     const uint16_t status = ReadModule(file, song, segment);
     Close(file);
     return status;

@@ -6,12 +6,10 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "platform/player.h"
 #include "player/song.h"
 
-constexpr uint16_t ModuleLoaded = 0;
-constexpr uint16_t ModuleUnreadable = 1;  // cannot be opened or read in full, or not a module
-constexpr uint16_t ModuleMemoryRefused = 4;
-
 // Reads `name` into a block DOS allocates; `segment` is its first paragraph.
-// With any other result nothing stays allocated or open.
+// Returns PlayerStart's status; with any but PlayerPlaying nothing stays
+// allocated or open.
 uint16_t LoadModule(const ScrollText& name, player::Song& song, uint16_t& segment);

@@ -17,8 +17,6 @@ FarPtr OldTimerVector;
 
 namespace {
 
-constexpr uint16_t AlreadyPlaying = 2;
-constexpr uint16_t EndlessLoop = 4;
 constexpr uint32_t StandardTicksPerTenSeconds = 182;
 
 uint8_t ChannelVolumes[mod::Channels] = {player::FullChannelVolume, player::FullChannelVolume,
@@ -41,12 +39,12 @@ void PlayerSetVolumes(uint16_t channel1, uint16_t channel2, uint16_t channel3, u
 void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_t repeatMode,
                  const ScrollText& moduleName) {
     if (Playing) {
-        status = AlreadyPlaying;
+        status = PlayerAlreadyPlaying;
         return;
     }
-    status = DspWritePort == 0 ? ModuleUnreadable : LoadModule(moduleName, Song, ModuleSegment);
-    if (status != ModuleLoaded) return;
-    player::StartPlayer(MusicEngine, Song, ModuleSegment, mixRate, repeatMode == EndlessLoop);
+    status = DspWritePort == 0 ? PlayerCannotRead : LoadModule(moduleName, Song, ModuleSegment);
+    if (status != PlayerPlaying) return;
+    player::StartPlayer(MusicEngine, Song, ModuleSegment, mixRate, repeatMode == RepeatEndlessly);
     for (uint8_t channel = 0; channel < mod::Channels; ++channel)
         player::SetChannelVolume(MusicEngine, channel, ChannelVolumes[channel]);
     StartRing();

@@ -1,11 +1,11 @@
 #include "platform/host/dsp.h"
 
+#include "platform/dsp_ports.h"
+
 namespace host {
 namespace {
-constexpr uint16_t ResetPort = 0x06;
-constexpr uint16_t ReadDataPort = 0x0A;
-constexpr uint16_t ReadStatusPort = 0x0E;
-constexpr uint8_t DataWaitingBit = 0x80;
+using namespace dsp;
+constexpr uint8_t DataWaitingBit = Bit7;
 constexpr uint8_t UnusedStatusBits = 0x7F;  // read as ones
 }  // namespace
 

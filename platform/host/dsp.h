@@ -11,7 +11,6 @@ namespace host {
 class Dsp {
 public:
     static constexpr uint16_t StandardBase = 0x220;
-    static constexpr uint8_t ResetAnswer = 0xAA;
 
     // `readsBeforeAnswer`: data reads after a reset that still find nothing,
     // as a slow card's would.

@@ -1,7 +1,6 @@
 #include "platform/host/module_file.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <string_view>
 
@@ -13,7 +12,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
-constexpr std::array<std::string_view, 4> FourChannelSignatures = {"M.K.", "M!K!", "FLT4", "4CHN"};
 
 uint16_t WordAt(const Bytes& file, size_t at) { return static_cast<uint16_t>(file[at] << 8 | file[at + 1]); }
 }  // namespace
@@ -21,8 +19,8 @@ uint16_t WordAt(const Bytes& file, size_t at) { return static_cast<uint16_t>(fil
 bool IsShortFourChannelMod(const Bytes& file) {
     if (file.size() < mod::HeaderBytes) return false;
     const std::string_view signature(reinterpret_cast<const char*>(&file[mod::SignatureAt]), mod::SignatureBytes);
-    const auto known = std::find(FourChannelSignatures.begin(), FourChannelSignatures.end(), signature);
-    if (known == FourChannelSignatures.end()) return false;
+    if (std::find(std::begin(mod::Signatures), std::end(mod::Signatures), signature) == std::end(mod::Signatures))
+        return false;
     const uint8_t* order = &file[mod::OrderAt];
     const size_t patterns = *std::max_element(order, order + mod::OrderCount) + size_t{1};
     size_t expected = mod::HeaderBytes + patterns * mod::PatternBytes;
@@ -32,7 +30,7 @@ bool IsShortFourChannelMod(const Bytes& file) {
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > ModulePlayer::LongestName) return ModulePlayer::Unplayable;
+    if (name.size() > LongestModuleName) return ModulePlayer::Unplayable;
     uint16_t handle = 0;
     if (files.Open(name, handle) != 0) return ModulePlayer::Unplayable;
     uint16_t status = ModulePlayer::Playing;

@@ -11,17 +11,17 @@
 
 #include "platform/host/audio_output.h"
 #include "platform/host/dos_files.h"
+#include "platform/player.h"
 
 namespace host {
 
 class ModulePlayer {
 public:
     // PlayerStart's status.
-    static constexpr uint16_t Playing = 0;
-    static constexpr uint16_t Unplayable = 1;  // missing, unreadable, short or no module
-    static constexpr uint16_t AlreadyPlaying = 2;
-    static constexpr uint16_t OutOfMemory = 4;
-    static constexpr size_t LongestName = 52;
+    static constexpr uint16_t Playing = PlayerPlaying;
+    static constexpr uint16_t Unplayable = PlayerCannotRead;  // missing, unreadable, short or no module
+    static constexpr uint16_t AlreadyPlaying = PlayerAlreadyPlaying;
+    static constexpr uint16_t OutOfMemory = PlayerOutOfMemory;
     // DOS holds no more than conventional memory for the module.
     static constexpr uint32_t ConventionalMemory = 640 * 1024;
     static constexpr uint16_t Channels = 4;

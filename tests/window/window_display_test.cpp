@@ -103,28 +103,39 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                               {"resized to 700x500 (scale 2, black borders)", 700, 500},
                               {"resized to the minimum 320x240", 320, 240},
                               {"resized to 1000x800 (scale 3, borders all round)", 1000, 800}};
-    for (const auto& [what, width, height] : cases) {
-        SCOPED_TRACE(what);
-        auto pc = NewMachine(std::make_unique<host::VirtualClock>());
-        host::Window window(*pc->clock);
-        host::Connect(*pc, window);
-        RunIntroFor(*pc, KeyFrame, [&](uint64_t frame) {
-            if (frame != ResizeFrame || width == 0) return;
+    struct CanvasCase {
+        const char* what;
+        host::CanvasKind kind;
+    };
+    // Under Xvfb the window gets its shared image; SDL's surface serves elsewhere.
+    const CanvasCase canvases[] = {{"shared image", host::CanvasKind::SharedImage},
+                                   {"SDL's window surface", host::CanvasKind::WindowSurface}};
+    for (const auto& [canvas, kind] : canvases) {
+        for (const auto& [what, width, height] : cases) {
+            SCOPED_TRACE(canvas);
+            SCOPED_TRACE(what);
+            auto pc = NewMachine(std::make_unique<host::VirtualClock>());
+            host::Window window(*pc->clock, kind);
+            host::Connect(*pc, window);
+            RunIntroFor(*pc, KeyFrame, [&](uint64_t frame) {
+                if (frame != ResizeFrame || width == 0) return;
+                const auto shown = x.Find("dorvane");
+                ASSERT_TRUE(shown);
+                x.Resize(*shown, width, height);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the new size reaches SDL
+            });
+            const std::string shot = (folder / "shot.png").string();
+            ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, shot));
             const auto shown = x.Find("dorvane");
             ASSERT_TRUE(shown);
-            x.Resize(*shown, width, height);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the new size reaches SDL
-        });
-        const std::string shot = (folder / "shot.png").string();
-        ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, shot));
-        const auto shown = x.Find("dorvane");
-        ASSERT_TRUE(shown);
-        const Image grab = x.Grab(*shown);
-        if (width) {
-            EXPECT_EQ(grab.width, width);
-            EXPECT_EQ(grab.height, height);
+            EXPECT_EQ(window.CanvasInUse(), kind);
+            const Image grab = x.Grab(*shown);
+            if (width) {
+                EXPECT_EQ(grab.width, width);
+                EXPECT_EQ(grab.height, height);
+            }
+            EXPECT_EQ(Compare(grab, ReadPng(shot)), "");
         }
-        EXPECT_EQ(Compare(grab, ReadPng(shot)), "");
     }
 }
 

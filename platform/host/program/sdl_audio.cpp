@@ -77,6 +77,9 @@ void SdlAudio::Start(uint16_t rate, Render render) {
     if (device_ == 0) {
         problem_ = SDL_GetError();
         render_ = nullptr;
+        // SDL's threads that watch for devices stop with it.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        prepared_ = false;
         return;
     }
     SDL_PauseAudioDevice(device_, 0);

@@ -33,6 +33,17 @@ bool ShowsAWindow(const char* driver) {
     return driver && std::ranges::find(InvisibleDrivers, std::string_view(driver)) == InvisibleDrivers.end();
 }
 
+// SDL's video as the window needs it: Ctrl-C stays ours, no renderer (the
+// window draws its own pixels), and an empty compose table: X's table serves
+// text input, which the window never reads, and parsing the locale's costs
+// about 9 ms at start. A compose file the user names is kept.
+int InitVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -74,6 +85,22 @@ const std::vector<ShownFrame::Run>& AllRows() {
     }();
     return rows;
 }
+// Black around the picture, which covers the rest.
+void ClearBorders(const WindowCanvas& canvas, const Placement& placement) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(canvas.pixels, canvas.width, canvas.height,
+                                                              canvas.format->BitsPerPixel, canvas.pitch,
+                                                              canvas.format->format);
+    if (!surface) return;
+    const int top = placement.top, height = placement.RowTop(ScreenHeight), left = placement.left;
+    const int right = left + ScreenWidth * placement.scale, bottom = top + height;
+    const SDL_Rect borders[] = {{0, 0, canvas.width, top},
+                                {0, bottom, canvas.width, canvas.height - bottom},
+                                {0, top, left, height},
+                                {right, top, canvas.width - right, height}};
+    SDL_FillRects(surface, borders, int(std::size(borders)), SDL_MapRGB(canvas.format, 0, 0, 0));
+    SDL_FreeSurface(surface);
+}
+
 constexpr std::array<ColumnDrawer, 5> ColumnDrawers = {nullptr, DrawColumns<1>, DrawColumns<2>, DrawColumns<3>,
                                                        DrawColumns<4>};
 }  // namespace
@@ -107,10 +134,9 @@ WindowEvent Meaning(const SDL_Event& event) {
 
 bool DisplayAvailable() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (InitVideo() != 0) return false;
     const bool shows = ShowsAWindow(SDL_GetCurrentVideoDriver());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shows) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shows;
 }
 
@@ -126,10 +152,8 @@ int Placement::RowTop(int row) const {
     return (row * LogicalHeight * scale + ScreenHeight - 1) / ScreenHeight;
 }
 
-Window::Window(Clock& clock) : clock_(clock) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ours
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface goes straight to X, no renderer
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL video");
+Window::Window(Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(preferred) {
+    if (InitVideo() != 0) Fail("SDL video");
     if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
@@ -142,6 +166,7 @@ Window::Window(Clock& clock) : clock_(clock) {
 }
 
 Window::~Window() {
+    canvas_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -154,38 +179,53 @@ double Window::DisplayRefreshRate() const {
     return mode.refresh_rate;
 }
 
+std::optional<CanvasKind> Window::CanvasInUse() const {
+    if (!canvas_) return std::nullopt;
+    return canvas_->Kind();
+}
+
 void Window::Present(const ShownFrame& frame) {
     last_ = &frame;
     Draw(frame);
 }
 
+// After a change of the window: the canvas kept if it still fits, else a
+// new one, and the frame's place in it.
+bool Window::CanvasFitsWindow() {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (canvas_ && canvas_->StillFits(width, height)) return true;
+    canvas_.reset();
+    if (preferred_ == CanvasKind::SharedImage) canvas_ = SharedImageCanvas(window_);
+    if (!canvas_) canvas_ = WindowSurfaceCanvas(window_);
+    if (!canvas_) return false;
+    placement_ = Placement::Fit(canvas_->width, canvas_->height);
+    return true;
+}
+
 void Window::Draw(const ShownFrame& frame) {
-    if (!surface_) {
-        surface_ = SDL_GetWindowSurface(window_);
-        if (!surface_) return;
-        placement_ = Placement::Fit(surface_->w, surface_->h);
-        redrawAll_ = true;
-    }
+    const bool all = windowChanged_ || frame.coloursChanged;
+    if (windowChanged_ && !CanvasFitsWindow()) return;
+    WindowCanvas& canvas = *canvas_;
     const int scale = placement_.scale;
-    const int bytes = surface_->format->BytesPerPixel;
-    const bool fits = placement_.left + ScreenWidth * scale <= surface_->w &&
-                      placement_.top + placement_.RowTop(ScreenHeight) <= surface_->h;
+    const int bytes = canvas.format->BytesPerPixel;
+    const bool fits = placement_.left + ScreenWidth * scale <= canvas.width &&
+                      placement_.top + placement_.RowTop(ScreenHeight) <= canvas.height;
     if (!fits || bytes < 1 || bytes > 4) return;
-    const bool all = redrawAll_ || frame.coloursChanged;
-    if (frame.coloursChanged || redrawAll_) {
+    if (all) {
         const auto colours = frame.Colours();
         for (size_t i = 0; i < colours.size(); ++i)
-            pixelValues_[i] = SDL_MapRGB(surface_->format, colours[i][0], colours[i][1], colours[i][2]);
+            pixelValues_[i] = SDL_MapRGB(canvas.format, colours[i][0], colours[i][1], colours[i][2]);
     }
-    if (redrawAll_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    const SDL_Rect whole{0, 0, canvas.width, canvas.height};
+    if (windowChanged_) ClearBorders(canvas, placement_);
+    windowChanged_ = false;
     changedRects_.clear();
     // The rects reaching down to the row above, which a run below may extend,
     // and those reaching this row.
     rectsAbove_.clear();
     rectsHere_.clear();
     int lastRow = -1;
-    auto* pixels = static_cast<uint8_t*>(surface_->pixels);
     for (const auto [y, begin, end] : all ? AllRows() : frame.changed) {
         if (y != lastRow) {
             if (y != lastRow + 1) rectsHere_.clear();
@@ -195,11 +235,11 @@ void Window::Draw(const ShownFrame& frame) {
         }
         const int top = placement_.top + placement_.RowTop(y);
         const int height = placement_.RowTop(y + 1) - placement_.RowTop(y);
-        uint8_t* first = pixels + size_t(top) * surface_->pitch + size_t(placement_.left) * bytes;
+        uint8_t* first = canvas.pixels + size_t(top) * canvas.pitch + size_t(placement_.left) * bytes;
         ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * ScreenWidth], pixelValues_, begin, end, scale);
         const size_t from = size_t{begin} * scale * bytes, width = size_t(end - begin) * scale * bytes;
         for (int copy = 1; copy < height; ++copy)
-            std::memcpy(first + size_t(copy) * surface_->pitch + from, first + from, width);
+            std::memcpy(first + size_t(copy) * canvas.pitch + from, first + from, width);
         const SDL_Rect rect{placement_.left + begin * scale, top, (end - begin) * scale, height};
         const auto above = std::ranges::find_if(rectsAbove_, [&](size_t i) {
             const SDL_Rect& r = changedRects_[i];
@@ -213,12 +253,10 @@ void Window::Draw(const ShownFrame& frame) {
             changedRects_.push_back(rect);
         }
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    if (redrawAll_)
-        SDL_UpdateWindowSurface(window_);
+    if (all)
+        canvas.Show({&whole, 1});
     else if (!changedRects_.empty())
-        SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size()));
-    redrawAll_ = false;
+        canvas.Show(changedRects_);
 }
 
 void Window::PollKeys(Keyboard& keyboard) {
@@ -243,7 +281,7 @@ void Window::Handle(WindowEvent meaning) {
             SaveScreenshot();
             break;
         case WindowEvent::Redraw:
-            surface_ = nullptr;  // a new size gets a new surface
+            windowChanged_ = true;
             break;
         case WindowEvent::Minimised:
             WaitWhileMinimised();
@@ -266,7 +304,7 @@ void Window::WaitWhileMinimised() {
         back = meaning == WindowEvent::Restored || meaning == WindowEvent::Redraw || meaning == WindowEvent::Key;
     }
     clock_.Resume();
-    surface_ = nullptr;
+    windowChanged_ = true;
 }
 
 void Window::ToggleFullScreen() {

@@ -1,17 +1,19 @@
 // The SDL2 window: the 320x200 frame at 4:3, integer-scaled, nearest-neighbour,
 // drawn by us through the colour registers straight into the window's
-// surface, and only where the frame changed.
+// pixels, and only where the frame changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/host/program/front_end.h"
+#include "platform/host/program/window_canvas.h"
 
 struct SDL_Window;
-struct SDL_Surface;
 struct SDL_Rect;
 union SDL_Event;
 
@@ -22,7 +24,8 @@ namespace host {
 enum class WindowEvent { Nothing, Key, ToggleFullScreen, Screenshot, Redraw, Minimised, Restored };
 WindowEvent Meaning(const SDL_Event& event);
 
-// Whether a display is there to open a window on.
+// Whether a display is there to open a window on. When there is, SDL's
+// video stays up for the window to come.
 bool DisplayAvailable();
 
 // Where the 320x200 frame lies in a window of `width` x `height`: each
@@ -35,22 +38,26 @@ struct Placement {
 
 class Window : public FrontEnd {
 public:
-    // `clock` stands still while the window is minimised. Throws
-    // std::runtime_error when SDL fails.
-    explicit Window(Clock& clock);
+    // `clock` stands still while the window is minimised. The window draws
+    // into a `preferred` canvas where it can, else into SDL's window
+    // surface. Throws std::runtime_error when SDL fails.
+    explicit Window(Clock& clock, CanvasKind preferred = CanvasKind::SharedImage);
     ~Window() override;
     void Present(const ShownFrame& frame) override;
     void PollKeys(Keyboard& keyboard) override;
     // The display's refresh rate in Hz; 60 when the display does not say.
     double DisplayRefreshRate() const;
+    // What the window draws into now; nothing before the first frame.
+    std::optional<CanvasKind> CanvasInUse() const;
 
 private:
     Clock& clock_;
+    CanvasKind preferred_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the window's, until its size changes
+    std::unique_ptr<WindowCanvas> canvas_;
+    bool windowChanged_ = true;  // its size may have, or it needs drawing whole
     Placement placement_;
     std::array<uint32_t, 256> pixelValues_{};  // the colour registers in the surface's format
-    bool redrawAll_ = true;
     const ShownFrame* last_ = nullptr;  // the frame on the window
     unsigned keysPressed_ = 0;          // since the last PollKeys
     std::vector<SDL_Rect> changedRects_;
@@ -60,6 +67,7 @@ private:
     void WaitWhileMinimised();
     void ToggleFullScreen();
     void SaveScreenshot() const;
+    bool CanvasFitsWindow();
     void Draw(const ShownFrame& frame);
 };
 

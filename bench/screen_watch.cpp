@@ -14,8 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -24,6 +22,8 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+
+#include "platform/host/program/screenshot.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -38,13 +38,8 @@ bool IsColour(const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[
 
 // The distinct colours (not greys) of a PNG.
 std::vector<Rgb> ColoursOf(const char* path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
     std::vector<Rgb> colours;
-    if (!png_image_begin_read_from_file(&png, path)) return colours;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return colours;
+    const std::vector<uint8_t> rgb = host::ReadScreenshot(path).rgb;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         const Rgb c{rgb[i], rgb[i + 1], rgb[i + 2]};
         if (IsColour(c) && std::ranges::find(colours, c) == colours.end()) colours.push_back(c);

@@ -4,7 +4,6 @@
 #include "platform/host/program/video_recorder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "animation_decoding.h"
 #include "host_machine.h"
 #include "platform/host/program/host_program.h"
+#include "platform/host/program/screenshot.h"
 #include "screen/screen.h"
 
 namespace {
@@ -100,16 +100,6 @@ TEST_F(Recording, FramesFasterThanTheFormatsClockBecomeFewerPictures) {
         });
 }
 
-Rgb ReadPng(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-    png.format = PNG_FORMAT_RGB;
-    Rgb rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
-    return rgb;
-}
-
 TEST_F(Recording, OfAHeadlessRunEndsWithTheFrameTheScreenshotShows) {
     std::filesystem::copy_file(DOS_PROGRAM, folder / "dorvane.exe");
     for (const Format& format : Formats) {
@@ -122,7 +112,7 @@ TEST_F(Recording, OfAHeadlessRunEndsWithTheFrameTheScreenshotShows) {
         ASSERT_EQ(host::RunHostProgram(arguments), 0);
         const Decoded decoded = format.decode(video);
         ASSERT_GT(decoded.pictures.size(), 50u);
-        EXPECT_EQ(decoded.pictures.back(), ReadPng(shot));
+        EXPECT_EQ(decoded.pictures.back(), host::ReadScreenshot(shot).rgb);
         const int frames = 104;  // the key after frame 100, seen at the end of the character
         EXPECT_NEAR(decoded.endTimes.back(), frames / host::Vga::RefreshRate * format.unitsPerSecond, 1);
     }

@@ -3,7 +3,6 @@
 // the clock standing still while the window is minimised.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,19 +24,6 @@
 namespace {
 
 constexpr int LogicalHeight = 240;
-
-Image ReadPng(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    Image image;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-    png.format = PNG_FORMAT_RGB;
-    image.width = int(png.width);
-    image.height = int(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) image = {};
-    return image;
-}
 
 // Where `shot` would be in a window of the grab's size: the largest whole
 // scale of 320x240 that fits, centred; window row r shows picture row
@@ -134,7 +120,7 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                 EXPECT_EQ(grab.width, width);
                 EXPECT_EQ(grab.height, height);
             }
-            EXPECT_EQ(Compare(grab, ReadPng(shot)), "");
+            EXPECT_EQ(Compare(grab, host::ReadScreenshot(shot)), "");
         }
     }
 }
@@ -163,10 +149,10 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
     std::filesystem::current_path(here);
     EXPECT_TRUE(pc->keyboard.buffer.empty());
     ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, (folder / "shot.png").string()));
-    const Image expected = ReadPng((folder / "shot.png").string());
+    const Image expected = host::ReadScreenshot((folder / "shot.png").string());
     for (const char* name : {"dorvane-0001.png", "dorvane-0003.png"}) {
         SCOPED_TRACE(name);
-        const Image written = ReadPng((folder / name).string());
+        const Image written = host::ReadScreenshot((folder / name).string());
         EXPECT_EQ(written.width, ScreenWidth);
         EXPECT_EQ(written.rgb, expected.rgb);
     }

@@ -2,17 +2,13 @@
 // and grabbed as the server shows it. Xlib stays out of the header.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "platform/host/program/screenshot.h"
 
 struct _XDisplay;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // 8-bit R, G, B a pixel, row by row
-    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
+using Image = host::RgbImage;
 
 class XDisplay {
 public:

@@ -5,5 +5,5 @@ add_custom_command(
   COMMAND font_compiler ${BIOS_FONT_DRAWING} ${BIOS_FONT_SOURCE}
   DEPENDS font_compiler ${BIOS_FONT_DRAWING}
   COMMENT "Compiling the BIOS font drawing")
-add_library(bios_font STATIC ${BIOS_FONT_SOURCE} ${DORVANE_ROOT}/platform/host/bios_font.h)
+add_library(bios_font STATIC ${BIOS_FONT_SOURCE} ${DORVANE_ROOT}/machines/pc/bios_font.h)
 target_include_directories(bios_font PUBLIC ${DORVANE_ROOT})

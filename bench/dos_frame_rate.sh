@@ -22,7 +22,7 @@ for cycles in "$@"; do
     mkdir "$run/c"
     cp "$build/intro/dorvane.exe" "$run/c/DORVANE.EXE"
     cp "$build/intro/tolvu.mod" "$run/c/TOLVU.MOD"
-    cp "$build/tests/dos/helpers/frames.com" "$run/c/FRAMES.COM"
+    cp "$build/tests/machines/dos/dosbox/helpers/frames.com" "$run/c/FRAMES.COM"
     cat >"$run/dosbox.conf" <<CONF
 [cpu]
 core=normal

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "elf_symbols.h"
-#include "fake_dos.h"
+#include "support/elf_symbols.h"
+#include "support/fake_dos.h"
 
 namespace {
 

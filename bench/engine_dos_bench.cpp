@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "elf_symbols.h"
+#include "support/elf_symbols.h"
 #include "tests/player/dos_engine.h"
 #include "tests/player/fixture_modules.h"
 

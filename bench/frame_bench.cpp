@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "core/glyph_tables.h"
-#include "core/scroller.h"
-#include "effects/dots.h"
-#include "platform/host/machine.h"
-#include "platform/platform.h"
-#include "screen/screen.h"
+#include "intro/glyph_tables.h"
+#include "intro/scroller.h"
+#include "intro/dots.h"
+#include "machines/pc/machine.h"
+#include "intro/machine.h"
+#include "intro/screen.h"
 
 namespace {
 

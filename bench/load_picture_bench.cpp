@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "picture/load_picture.h"
-#include "platform/host/machine.h"
+#include "intro/load_picture.h"
+#include "machines/pc/machine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/host/machine.h"
-#include "platform/player.h"
+#include "machines/pc/machine.h"
+#include "intro/module_player.h"
 
 namespace {
 

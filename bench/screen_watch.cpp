@@ -23,7 +23,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/host/program/screenshot.h"
+#include "machines/linux/screenshot.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

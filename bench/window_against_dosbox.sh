@@ -28,9 +28,9 @@ CONF
 watch=$(cd "$(dirname "$watch")" && pwd)/screen_watch
 (cd "$intro" && ./dorvane --headless --key-after-frames 70 --screenshot "$work/picture.png")
 for run in $(seq "$runs"); do
-    (cd "$intro" && "$here/../tests/with_xvfb.sh" "$watch" window "$seconds" "$work/picture.png" ./dorvane --window) \
+    (cd "$intro" && "$here/../tests/support/with_xvfb.sh" "$watch" window "$seconds" "$work/picture.png" ./dorvane --window) \
         >"$work/window" &
-    HOME="$work" "$here/../tests/with_xvfb.sh" "$watch" dosbox "$seconds" "$work/picture.png" dosbox -conf "$work/dosbox.conf" -noconsole \
+    HOME="$work" "$here/../tests/support/with_xvfb.sh" "$watch" dosbox "$seconds" "$work/picture.png" dosbox -conf "$work/dosbox.conf" -noconsole \
         >"$work/dosbox" 2>/dev/null &
     wait
     echo "run $run: $(cat "$work/window") | $(cat "$work/dosbox")"

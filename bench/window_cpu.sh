@@ -4,7 +4,7 @@
 # where no audio device opens) and with music rendered into a recording:
 # bench/window_cpu.sh [folder holding dorvane, dorvane.exe and tolvu.mod]
 set -eu
-with_xvfb=$(cd "$(dirname "$0")/../tests" && pwd)/with_xvfb.sh
+with_xvfb=$(cd "$(dirname "$0")/../tests/support" && pwd)/with_xvfb.sh
 folder=${1:-build/intro}
 cd "$folder"
 measure() {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/host/module_player.h"
+#include "machines/pc/module_player.h"
 
 namespace fuzz {
 namespace {

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/host/dos_files.h"
+#include "machines/pc/dos_files.h"
 
 namespace fuzz {
 

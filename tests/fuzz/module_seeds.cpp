@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "player/mod_format.h"
-#include "test_module.h"
+#include "support/test_module.h"
 
 namespace fuzz {
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture/load_picture.h"
-#include "picture/pcx_format.h"
-#include "platform/host/runtime.h"
-#include "screen/screen.h"
+#include "intro/load_picture.h"
+#include "intro/pcx_format.h"
+#include "machines/pc/runtime.h"
+#include "intro/screen.h"
 
 namespace fuzz {
 namespace {

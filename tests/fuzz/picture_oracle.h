@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/machine.h"
+#include "machines/pc/machine.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "picture/pcx_format.h"
+#include "intro/pcx_format.h"
 #include "tools/picture/pcx.h"
 
 namespace fuzz {

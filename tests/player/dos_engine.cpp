@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "elf_symbols.h"
+#include "support/elf_symbols.h"
 #include "player/module_memory.h"
 #include "player/song.h"
 

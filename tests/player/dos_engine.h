@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "elf_symbols.h"
-#include "real_mode_pc.h"
+#include "support/elf_symbols.h"
+#include "support/real_mode_pc.h"
 
 namespace player_test {
 

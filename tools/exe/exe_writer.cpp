@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "picture/load_picture.h"
+#include "intro/load_picture.h"
 #include "tools/exe/exe_image.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/pcx_format.h"
+#include "intro/pcx_format.h"
 
 namespace pcx {
 

@@ -1,7 +1,7 @@
 #include "tools/picture/picture_palette.h"
 
-#include "picture/intro_palette.h"
-#include "platform/dac_levels.h"
+#include "intro/intro_palette.h"
+#include "hardware/dac.h"
 
 namespace {
 constexpr std::size_t WhiteEntry = 255 * 3;

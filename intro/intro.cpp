@@ -1,0 +1,48 @@
+#include "intro/intro.h"
+
+#include "intro/glyph_tables.h"
+#include "intro/scroller.h"
+#include "intro/dots.h"
+#include "intro/music_settings.h"
+#include "intro/prepare_music.h"
+#include "intro/intro_palette.h"
+#include "intro/load_picture.h"
+#include "intro/machine.h"
+#include "intro/module_player.h"
+
+GlyphTable LowFont;
+GlyphTable HighFont;
+
+namespace {
+constexpr ScrollText OwnExecutable = MakeText("dorvane.exe");
+constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
+constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
+
+bool MusicPlayerPrepared() { return MusicSettings.SoundDevice == SoundBlaster; }
+
+void CaptureGlyphTables() {
+    HighFont.offset = ReadFarWord(HighGlyphsVector);
+    HighFont.segment = ReadFarWord({HighGlyphsVector.offset + 2, HighGlyphsVector.segment});
+    LowFont = RomGlyphs;
+}
+}  // namespace
+
+void RunIntro() {
+    StartPlatform();
+    PrepareMusic();
+    Randomize();
+    CaptureGlyphTables();
+    PlaceDots();
+    SetVideoMode(GraphicsMode);
+    ShowingSecond = 0;
+    ShowingFirst = 1;
+    LoadPicture(OwnExecutable);
+    SetIntroPalette();
+    if (MusicPlayerPrepared())
+        PlayerStart(MusicSettings.MusicStatus, MusicSettings.SoundDevice, MusicSettings.MixRate,
+                    MusicSettings.PlayerOption, MusicSettings.RepeatMode, MusicSettings.ModuleName);
+    RunScroller();
+    if (MusicPlayerPrepared()) PlayerStop();
+    SetVideoMode(TextMode);
+    ExitProgram(0);
+}

@@ -1,0 +1,80 @@
+// The machine as the intro sees it. Freestanding: machines/dos/ and
+// machines/pc/ each implement every function declared here, except the
+// random generator, which both share (intro/random.cpp) over the clock
+// seed each of them reads (intro/clock_seed.h).
+#pragma once
+
+#include <stdint.h>
+
+// A real-mode address.
+struct FarPtr {
+    uint16_t offset;
+    uint16_t segment;
+};
+
+// A length-prefixed text: `length` characters (0-255) follow in `chars`.
+struct ScrollText {
+    uint8_t length;
+    char chars[255];
+};
+
+// Builds a ScrollText from pieces at compile time; the pieces must add up to
+// at most 255 characters.
+template <unsigned... Sizes>
+constexpr ScrollText MakeText(const char (&... pieces)[Sizes]) {
+    ScrollText text{};
+    auto append = [&text](const char* piece, unsigned size) {
+        for (unsigned i = 0; i + 1 < size; ++i) text.chars[text.length++] = piece[i];
+    };
+    (append(pieces, Sizes), ...);
+    return text;
+}
+
+// Start-up of the run-time library: interrupt vectors saved and handlers set.
+void StartPlatform();
+
+// Ends the program with `code`; every exit path restores the saved vectors.
+[[noreturn]] void ExitProgram(uint8_t code);
+
+// I/O ports.
+uint8_t PortIn(uint16_t port);
+void PortOut(uint16_t port, uint8_t value);
+
+// Conventional memory.
+uint8_t ReadFarByte(FarPtr address);
+uint16_t ReadFarWord(FarPtr address);
+
+// The frame buffer at A000:0000.
+uint8_t ReadVideo(uint16_t offset);
+void WriteVideo(uint16_t offset, uint8_t colour);
+// Copies `count` bytes from `source` to `target` one at a time, ascending.
+void CopyVideo(uint16_t target, uint16_t source, uint16_t count);
+
+// Video BIOS, interrupt 10h.
+constexpr uint8_t GraphicsMode = 0x13;
+constexpr uint8_t TextMode = 0x03;
+void SetVideoMode(uint8_t mode);
+void SetDisplayRefresh(bool enabled);
+// Loads `count` colour registers from `first` on from 3-byte entries of `table`.
+void SetDacRegisters(uint16_t first, uint16_t count, const uint8_t* table);
+
+// Keyboard BIOS, interrupt 16h: whether a key waits; it stays in the buffer.
+bool KeyWaiting();
+
+// Random numbers, shared: seeded once from the DOS clock; Random(n) is in 0 .. n-1.
+void Randomize();
+uint16_t Random(uint16_t range);
+
+// DOS files, read-only, in bytes. Every call that fails ends the program with
+// the run-time error report and the error number as exit code.
+struct DosFile {
+    uint16_t handle;
+};
+void OpenFile(DosFile& file, const ScrollText& name);
+void SeekFile(DosFile& file, uint32_t position);
+// Reads up to `count` bytes; returns how many arrived (0 at the end).
+uint16_t ReadBlock(DosFile& file, void* buffer, uint16_t count);
+// Reads exactly `count` bytes; fewer is run-time error 100.
+void ReadExact(DosFile& file, void* buffer, uint16_t count);
+uint32_t FileSize(DosFile& file);
+void CloseFile(DosFile& file);

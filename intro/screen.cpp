@@ -1,0 +1,29 @@
+#include "intro/screen.h"
+
+#include "intro/machine.h"
+
+namespace {
+constexpr uint16_t InputStatusPort = 0x3DA;
+constexpr uint8_t RetraceBit = 0x08;
+
+bool InRetrace() { return (PortIn(InputStatusPort) & RetraceBit) != 0; }
+}  // namespace
+
+uint8_t GetPixel(uint16_t x, uint16_t y) { return ReadVideo(y * ScreenWidth + x); }
+
+void PutPixel(uint16_t x, uint16_t y, uint8_t colour) { WriteVideo(y * ScreenWidth + x, colour); }
+
+void WaitRetrace() {
+    while (InRetrace()) {
+    }
+    while (!InRetrace()) {
+    }
+}
+
+void DisplayOff() { SetDisplayRefresh(false); }
+
+void DisplayOn() { SetDisplayRefresh(true); }
+
+void SetDacBlock(uint16_t first, uint16_t count, const uint8_t* table) {
+    SetDacRegisters(first, count, table);
+}

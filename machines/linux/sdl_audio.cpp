@@ -1,0 +1,99 @@
+#include "machines/linux/sdl_audio.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace host {
+namespace {
+constexpr uint16_t BlockFrames = 512;  // about 43 ms at 12000 Hz
+constexpr uint8_t Channels = 2;
+constexpr int BytesPerFrame = Channels * sizeof(int16_t);
+
+// SDL's audio drivers that play to nobody.
+constexpr std::array<std::string_view, 2> SilentDrivers = {"dummy", "disk"};
+
+// SDL's drivers (ALSA's library among them) complain on standard error,
+// which in the terminal is the intro's screen: they speak to /dev/null.
+template <class Call>
+auto Quietly(Call call) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+        ::dup2(nowhere, STDERR_FILENO);
+        ::close(nowhere);
+    }
+    const auto result = call();
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    return result;
+}
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    Stop();
+    if (prepared_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Prepare() {
+    if (prepared_ || !problem_.empty()) return;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ours
+    if (Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
+        problem_ = SDL_GetError();
+        return;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool silent = !driver || std::ranges::find(SilentDrivers, std::string_view(driver)) != SilentDrivers.end();
+    if (silent && !silentDriversCount_) {
+        problem_ = std::string("SDL's audio driver '") + (driver ? driver : "") + "' plays to nobody";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    prepared_ = true;
+}
+
+void SdlAudio::Start(uint16_t rate, Render render) {
+    Prepare();
+    if (!prepared_ || device_) return;
+    render_ = std::move(render);
+    SDL_AudioSpec wanted{};
+    wanted.freq = rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = Channels;
+    wanted.samples = BlockFrames;
+    wanted.callback = Fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    // SDL converts to what the device takes.
+    device_ = Quietly([&] { return SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0); });
+    if (device_ == 0) {
+        problem_ = SDL_GetError();
+        render_ = nullptr;
+        // SDL's threads that watch for devices stop with it.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        prepared_ = false;
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::Stop() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // returns once Fill has finished
+    device_ = 0;
+    render_ = nullptr;
+}
+
+void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->render_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes / BytesPerFrame));
+}
+
+}  // namespace host

@@ -1,0 +1,136 @@
+#include "machines/linux/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "machines/pc/runtime.h"
+#include "machines/pc/signals.h"
+#include "intro/screen.h"
+
+namespace host {
+namespace {
+constexpr int FallbackColumns = 80;
+constexpr int FallbackRows = 24;
+constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own screen, no cursor
+constexpr std::string_view GiveScreenBack = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view UpperHalf = "\u2580";
+
+// One SGR sequence for the colours of `cell` that differ from `pen`'s.
+void AppendColours(std::string& out, const std::optional<Terminal::Cell>& pen, const Terminal::Cell& cell) {
+    std::string parameters;
+    auto add = [&](int ground, Terminal::Colour colour) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += std::to_string(ground) + ";2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) +
+                      ";" + std::to_string(colour.b);
+    };
+    if (!pen || pen->top != cell.top) add(38, cell.top);
+    if (!pen || pen->bottom != cell.bottom) add(48, cell.bottom);
+    if (!parameters.empty()) out += "\x1b[" + parameters + "m";
+}
+
+// Mean colour of the source pixels [x0, x1) x [y0, y1).
+Terminal::Colour Average(const uint8_t* rgb, int x0, int x1, int y0, int y1) {
+    unsigned sum[3] = {};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += rgb[(y * ScreenWidth + x) * 3 + c];
+    const unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
+    return {static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
+            static_cast<uint8_t>(sum[2] / count)};
+}
+}  // namespace
+
+std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int rows) {
+    std::vector<Terminal::Cell> cells(static_cast<size_t>(columns * rows));
+    const int height = rows * 2;
+    auto span = [](int i, int count, int size) {
+        const int from = i * size / count;
+        return std::pair{from, std::max(from + 1, (i + 1) * size / count)};
+    };
+    for (int row = 0; row < rows; ++row) {
+        const auto [top0, top1] = span(row * 2, height, ScreenHeight);
+        const auto [bottom0, bottom1] = span(row * 2 + 1, height, ScreenHeight);
+        for (int column = 0; column < columns; ++column) {
+            const auto [x0, x1] = span(column, columns, ScreenWidth);
+            cells[static_cast<size_t>(row * columns + column)] = {
+                Average(rgb, x0, x1, top0, top1), Average(rgb, x0, x1, bottom0, bottom1)};
+        }
+    }
+    return cells;
+}
+
+Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
+    if (keyboardIsTerminal_ && ::tcgetattr(STDIN_FILENO, &savedMode_) == 0) {
+        termios mode = savedMode_;
+        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    }
+    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, keyboardIsTerminal_ ? &savedMode_ : nullptr);
+    WriteAll(STDOUT_FILENO, TakeScreen);
+}
+
+Terminal::~Terminal() {
+    ReleaseTerminal();
+    WriteAll(STDOUT_FILENO, GiveScreenBack);
+    // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
+    if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
+}
+
+// The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
+void Terminal::Fit() {
+    winsize size{};
+    int width = FallbackColumns, height = FallbackRows;
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        width = size.ws_col;
+        height = size.ws_row;
+    }
+    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(ScreenWidth)});
+    const int rows = std::max(1, columns * 3 / 4 / 2);
+    if (columns == columns_ && rows == rows_) return;
+    columns_ = columns;
+    rows_ = rows;
+    left_ = (width - columns) / 2;
+    top_ = (height - rows) / 2;
+    shown_.clear();
+    output_ += "\x1b[0m\x1b[2J";
+}
+
+void Terminal::Present(const ShownFrame& frame) {
+    Fit();
+    const std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
+    const bool redrawAll = shown_.size() != cells.size();
+    std::optional<Cell> pen;  // the colours last set on this frame
+    int nextIndex = -1;       // where the cursor stands after the last cell written
+    for (int index = 0; index < static_cast<int>(cells.size()); ++index) {
+        const Cell& cell = cells[static_cast<size_t>(index)];
+        if (!redrawAll && shown_[static_cast<size_t>(index)] == cell) continue;
+        if (nextIndex >= 0 && index > nextIndex && index / columns_ == nextIndex / columns_)
+            output_ += "\x1b[" + std::to_string(index - nextIndex) + "C";  // forward on the same row
+        else if (index != nextIndex)
+            output_ += "\x1b[" + std::to_string(top_ + index / columns_ + 1) + ";" +
+                       std::to_string(left_ + index % columns_ + 1) + "H";
+        AppendColours(output_, pen, cell);
+        pen = cell;
+        output_ += UpperHalf;
+        nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
+    }
+    shown_ = cells;
+    WriteAll(STDOUT_FILENO, output_);
+    output_.clear();
+}
+
+void Terminal::PollKeys(Keyboard& keyboard) {
+    if (!keyboardIsTerminal_ || keySeen_) return;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+        keySeen_ = true;
+        keyboard.Push(Keyboard::Space);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// The terminal front end: truecolour half-block characters, each showing two
+// pixel rows, scaled to fit. A key press is only detected, never read, so it
+// stays in the terminal's input queue for the shell afterwards.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machines/linux/front_end.h"
+
+namespace host {
+
+class Terminal : public FrontEnd {
+public:
+    Terminal();
+    ~Terminal() override;
+    void Present(const ShownFrame& frame) override;
+    void PollKeys(Keyboard& keyboard) override;
+
+    struct Colour {
+        uint8_t r, g, b;
+        bool operator==(const Colour&) const = default;
+    };
+    struct Cell {
+        Colour top, bottom;
+        bool operator==(const Cell&) const = default;
+    };
+
+private:
+    bool keyboardIsTerminal_;
+    termios savedMode_{};
+    bool keySeen_ = false;
+    int columns_ = 0, rows_ = 0;  // the picture's size in cells
+    int left_ = 0, top_ = 0;      // where it starts, 0-based
+    std::vector<Cell> shown_;     // what the terminal shows now
+    std::string output_;
+    void Fit();
+};
+
+// The picture as cells: 320x200 averaged down to `columns` x 2*`rows` pixels.
+std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int rows);
+
+}  // namespace host

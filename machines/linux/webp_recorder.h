@@ -1,0 +1,32 @@
+// Animated lossless WebP: every frame's exact colours, timestamps in
+// milliseconds; libwebp keeps only what changed.
+#pragma once
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cstdint>
+
+#include "machines/linux/video_recorder.h"
+
+namespace host {
+
+class WebpRecorder : public VideoRecorder {
+public:
+    explicit WebpRecorder(std::string path);
+    ~WebpRecorder() override;
+    void Add(const ShownFrame& frame) override;
+    bool Finish(double lastFrameLength) override;
+
+private:
+    std::string path_;
+    WebPAnimEncoder* encoder_ = nullptr;
+    WebPConfig config_{};
+    bool failed_ = false;
+    bool started_ = false;
+    double start_ = 0;       // the first frame's time
+    double lastTime_ = 0;    // the last frame's
+    int Milliseconds(double time) const;
+};
+
+}  // namespace host

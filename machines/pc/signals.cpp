@@ -1,0 +1,87 @@
+#include "machines/pc/signals.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
+
+#include "machines/pc/ctrl_c.h"
+#include "intro/machine.h"
+
+namespace host {
+namespace {
+constexpr std::array TerminationSignals = {SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+volatile std::sig_atomic_t Received = 0;
+
+// Filled before Holding is set, so a handler never sees half of it.
+struct HeldTerminal {
+    int output = -1;
+    std::array<char, 64> reset{};
+    size_t resetLength = 0;
+    int input = -1;
+    bool restoreMode = false;
+    termios mode{};
+};
+HeldTerminal Held;
+volatile std::sig_atomic_t Holding = 0;
+
+// The actions the crash handler hands each crash signal back to.
+std::array<struct sigaction, CrashSignals.size()> Previous{};
+
+void OnTermination(int signal) { Received = signal; }
+
+// Async-signal-safe: write, tcsetattr, sigaction and raise only.
+void OnCrash(int signal, siginfo_t* info, void*) {
+    if (Holding) {
+        Holding = 0;
+        [[maybe_unused]] const ssize_t written = ::write(Held.output, Held.reset.data(), Held.resetLength);
+        if (Held.restoreMode) ::tcsetattr(Held.input, TCSANOW, &Held.mode);
+    }
+    for (size_t i = 0; i < CrashSignals.size(); ++i)
+        if (CrashSignals[i] == signal) ::sigaction(signal, &Previous[i], nullptr);
+    // A fault comes again when the instruction is retried; a signal that
+    // was sent is sent once more, to be taken as it would have been.
+    if (info->si_code <= 0) std::raise(signal);
+}
+}  // namespace
+
+void InstallSignalHandlers() {
+    InstallCtrlCHandler();
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnTermination;  // no SA_RESTART: a blocked write returns
+    for (int signal : TerminationSignals) ::sigaction(signal, &action, nullptr);
+    action.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &action, nullptr);
+    action.sa_flags = SA_SIGINFO;
+    action.sa_sigaction = OnCrash;
+    for (size_t i = 0; i < CrashSignals.size(); ++i) ::sigaction(CrashSignals[i], &action, &Previous[i]);
+}
+
+int TerminationSignal() { return Received; }
+
+void ForgetTerminationSignal() { Received = 0; }
+
+void CheckSignals() {
+    if (const int signal = TerminationSignal()) ExitProgram(static_cast<uint8_t>(SignalExitBase + signal));
+    CheckCtrlC();
+}
+
+void HoldTerminal(int output, std::string_view reset, int input, const termios* mode) {
+    Holding = 0;
+    Held.output = output;
+    Held.resetLength = std::min(reset.size(), Held.reset.size());
+    std::memcpy(Held.reset.data(), reset.data(), Held.resetLength);
+    Held.input = input;
+    Held.restoreMode = mode != nullptr;
+    if (mode) Held.mode = *mode;
+    Holding = 1;
+}
+
+void ReleaseTerminal() { Holding = 0; }
+
+}  // namespace host

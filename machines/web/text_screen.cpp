@@ -1,0 +1,92 @@
+#include "machines/web/text_screen.h"
+
+#include <array>
+#include <cstring>
+
+#include "machines/pc/bios_font.h"
+
+namespace web {
+namespace {
+constexpr uint8_t CarriageReturn = '\r';
+constexpr uint8_t LineFeed = '\n';
+constexpr uint8_t Backspace = '\b';
+constexpr uint8_t Blank = ' ';
+constexpr uint8_t LightGreyOnBlack = 0x07;
+constexpr int CellBytes = 2;  // character, attribute
+constexpr int RowBytes = TextColumns * CellBytes;
+constexpr int CursorTopLine = 6;  // the underline cursor's first of two lines
+
+// The 16 text colours as the VGA BIOS sets them for mode 3, RGB.
+constexpr std::array<std::array<uint8_t, 3>, 16> TextColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+uint8_t* Cell(host::Memory& memory, int column, int row) {
+    return &memory.Byte(host::Memory::TextBase + row * RowBytes + column * CellBytes);
+}
+
+void ScrollUp(host::Memory& memory) {
+    std::memmove(Cell(memory, 0, 0), Cell(memory, 0, 1), (TextRows - 1) * RowBytes);
+    for (int column = 0; column < TextColumns; ++column) {
+        uint8_t* cell = Cell(memory, column, TextRows - 1);
+        cell[0] = Blank;
+        cell[1] = LightGreyOnBlack;
+    }
+}
+
+void NewLine(host::Memory& memory, TextCursor& cursor) {
+    if (++cursor.row == TextRows) {
+        ScrollUp(memory);
+        cursor.row = TextRows - 1;
+    }
+}
+
+void PutPixel(uint8_t* rgba, int x, int y, const std::array<uint8_t, 3>& colour) {
+    uint8_t* pixel = rgba + (y * TextScreenWidth + x) * 4;
+    std::memcpy(pixel, colour.data(), colour.size());
+    pixel[3] = 0xFF;
+}
+}  // namespace
+
+void WriteTeletype(host::Memory& memory, TextCursor& cursor, std::string_view text) {
+    for (const char character : text) {
+        const auto code = static_cast<uint8_t>(character);
+        if (code == CarriageReturn) {
+            cursor.column = 0;
+        } else if (code == LineFeed) {
+            NewLine(memory, cursor);
+        } else if (code == Backspace) {
+            if (cursor.column > 0) --cursor.column;
+        } else {
+            Cell(memory, cursor.column, cursor.row)[0] = code;
+            if (++cursor.column == TextColumns) {
+                cursor.column = 0;
+                NewLine(memory, cursor);
+            }
+        }
+    }
+}
+
+void RenderTextScreen(host::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba) {
+    for (int row = 0; row < TextRows; ++row) {
+        for (int column = 0; column < TextColumns; ++column) {
+            const uint8_t* cell = Cell(memory, column, row);
+            const uint8_t* glyph = BiosFont + cell[0] * GlyphSize;
+            const auto& foreground = TextColours[cell[1] & 0x0F];
+            const auto& background = TextColours[cell[1] >> 4 & 0x07];
+            const bool cursorHere = cursorVisible && column == cursor.column && row == cursor.row;
+            for (int y = 0; y < GlyphSize; ++y) {
+                const bool underline = cursorHere && y >= CursorTopLine;
+                for (int x = 0; x < GlyphSize; ++x) {
+                    const bool lit = underline || (glyph[y] & (0x80 >> x));
+                    PutPixel(rgba, column * GlyphSize + x, row * GlyphSize + y, lit ? foreground : background);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace web

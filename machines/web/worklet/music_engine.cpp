@@ -1,0 +1,30 @@
+#include "machines/web/worklet/music_engine.h"
+
+#include "machines/pc/module_player.h"
+#include "player/player.h"
+
+namespace {
+using host::ModulePlayer;
+
+uint8_t File[ModulePlayer::ConventionalMemory];
+uint8_t Memory[ModulePlayer::ConventionalMemory];  // MusicStatus keeps modules to this
+uint8_t Block[MusicBlockLimit];
+player::Song Song;
+player::Player Player;
+}  // namespace
+
+uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
+
+uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
+    if (const uint16_t status = MusicStatus(File, bytes, Song); status != ModulePlayer::Playing) return status;
+    player::PlaceModule(File, Song, Memory);
+    player::StartPlayer(Player, Song, Memory, mixRate, true);
+    return ModulePlayer::Playing;
+}
+
+void SetMusicVolume(uint8_t channel, uint8_t volume) { player::SetChannelVolume(Player, channel, volume); }
+
+const uint8_t* RenderMusic(uint16_t count) {
+    player::RenderSamples(Player, Block, count <= MusicBlockLimit ? count : MusicBlockLimit);
+    return Block;
+}

@@ -1,0 +1,63 @@
+// The whole main sequence on the virtual PC, and the clock it seeds from.
+#include "intro/intro.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "intro/glyph_tables.h"
+#include "support/host_machine.h"
+#include "intro/load_picture.h"
+#include "intro/clock_seed.h"
+
+namespace {
+
+class Intro : public HostMachine {
+protected:
+    int Run() { return ExitCodeOf(RunIntro); }
+};
+
+TEST_F(Intro, AKeyEndsTheIntroWithExitCode0InTextModeAndTheKeyStillWaiting) {
+    WriteFile("dorvane.exe", std::vector<uint8_t>(PictureOffset + 200));  // no picture in it
+    machine.vga.SetMode(0x01);
+    machine.keyboard.Push(host::Keyboard::Space);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(machine.vga.mode, TextMode);
+    EXPECT_GT(machine.vga.framesShown, 0u);
+    EXPECT_EQ(machine.keyboard.buffer.size(), 1u);
+    EXPECT_EQ(machine.output, "");
+    EXPECT_EQ(LowFont.segment, 0xFF00);
+    EXPECT_EQ(LowFont.offset, 0x0A6E);
+    EXPECT_EQ(host::Memory::Linear(HighFont), host::Memory::Linear(host::HighGlyphs));
+}
+
+TEST_F(Intro, WithoutItsExecutableTheIntroEndsWithRunTimeError2) {
+    machine.keyboard.Push(host::Keyboard::Space);
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(machine.output.rfind("Runtime error 002 at ", 0), 0u) << machine.output;
+    EXPECT_EQ(machine.vga.mode, TextMode);
+    EXPECT_TRUE(machine.vga.refreshEnabled);
+}
+
+struct SeedCase {
+    double timeOfDay;  // seconds since midnight when the machine starts
+    double after;      // machine time of the reading
+    uint32_t seed;     // hour, minute, second, hundredths
+};
+
+TEST(ClockSeed, IsTheTimeOfDayAsDosGivesIt) {
+    const SeedCase cases[] = {
+        {0, 0, 0x00000000},
+        {13 * 3600 + 45 * 60 + 30.25, 0, 0x0D2D1E19},
+        {23 * 3600 + 59 * 60 + 59.5, 0.25, 0x173B3B4B},
+        {23 * 3600 + 59 * 60 + 59.5, 0.75, 0x00000019},  // past midnight
+    };
+    for (const auto [timeOfDay, after, seed] : cases) {
+        host::Machine machine(std::make_unique<host::VirtualClock>(timeOfDay));
+        host::Attach(machine);
+        machine.clock->SleepUntil(after);
+        EXPECT_EQ(ReadClockSeed(), seed) << timeOfDay << " + " << after;
+    }
+}
+
+}  // namespace

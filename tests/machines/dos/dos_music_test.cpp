@@ -1,0 +1,161 @@
+// dorvane.exe's module player on an emulated real-mode PC with a Sound
+// Blaster and a timer of the test's own: what reaches the DSP, what the
+// timer, its vector, DOS memory and the DOS clock go through, the statuses
+// of PlayerStart, and every exit while the music plays.
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/elf_symbols.h"
+#include "support/fake_dos.h"
+#include "player/engine_run.h"
+
+namespace {
+
+using real_mode::FakeDos;
+using real_mode::KeyTestEvent;
+using real_mode::OpenOutcome;
+using real_mode::SoundMachine;
+using TimerWrite = std::pair<uint16_t, uint8_t>;
+
+constexpr int MixRate = 12000;
+constexpr uint8_t SpeakerOn = 0xD1, SpeakerOff = 0xD3, DirectOutput = 0x10;
+constexpr uint64_t ChainInterval = MixRate * 10 / 182;  // 659
+constexpr uint16_t MusicStatusOffset = 4;               // in MusicSettings
+const std::vector<TimerWrite> TakeTimer = {{0x43, 0x36}, {0x40, 99}, {0x40, 0}};
+const std::vector<TimerWrite> GiveBackTimer = {{0x43, 0x36}, {0x40, 0}, {0x40, 0}};
+
+std::vector<uint8_t> ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<uint8_t>& Module() {
+    static const std::vector<uint8_t> module = ReadFile(TOLVU_MODULE);
+    return module;
+}
+
+uint16_t MusicStatus(const FakeDos& machine) {
+    const auto settings = elf_symbols::FindSymbol(DOS_PROGRAM_ELF, "MusicSettings");
+    return machine.ProgramWord(static_cast<uint16_t>(settings.address + MusicStatusOffset));
+}
+
+FakeDos::Behaviour Playing(KeyTestEvent event, int keyAtKeyTest) {
+    return {OpenOutcome::Found, event, false, SoundMachine{.module = Module()}, keyAtKeyTest};
+}
+
+// A normal run of 12 key tests (96 frames) with the module: the DSP gets
+// the speaker, then exactly what our engine renders on the host, one byte a
+// timer interrupt, then the speaker off; the timer is taken and given back,
+// the old handler runs every 659th interrupt, the module's memory is freed
+// and the DOS clock is set from the real-time clock.
+TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
+    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(KeyTestEvent::None, 12));
+    machine.Run();
+    const real_mode::SoundRecord& sound = machine.sound;
+
+    ASSERT_EQ(machine.exitCode, 0);
+    EXPECT_EQ(MusicStatus(machine), 0);
+    ASSERT_GE(sound.dspCommands.size(), 2u);
+    EXPECT_EQ(sound.dspCommands.front(), SpeakerOn);
+    EXPECT_EQ(sound.dspCommands.back(), SpeakerOff);
+    EXPECT_EQ(std::count(sound.dspCommands.begin(), sound.dspCommands.end(), DirectOutput),
+              static_cast<long>(sound.samples.size()));
+    const uint64_t playing = sound.samples.size();  // one a timer interrupt at the mixing rate
+    ASSERT_GT(playing, 4 * ChainInterval);
+    player_test::EngineRun host(Module(), MixRate);
+    EXPECT_EQ(sound.samples, host.Render(playing)) << "the ring never ran dry, no sample lost";
+
+    // Every interrupt at the standard rate, before and after, and every 659th in between.
+    EXPECT_EQ(sound.oldHandlerCalls, sound.timerInterrupts - playing + playing / ChainInterval);
+    std::vector<TimerWrite> expected = TakeTimer;
+    expected.insert(expected.end(), GiveBackTimer.begin(), GiveBackTimer.end());
+    EXPECT_EQ(sound.timerWrites, expected);
+    EXPECT_EQ(machine.vectorsAfter, machine.vectorsBefore) << "vector 08h among them";
+
+    ASSERT_EQ(sound.allocations.size(), 1u);
+    EXPECT_EQ(sound.freed, std::vector<uint16_t>{real_mode::AllocatedSegment});
+    EXPECT_EQ(sound.openFiles, 0);
+    const std::array<uint16_t, 2> date = {2024, 0x0C1F}, time = {0x172D, 0x0C00};  // 23:45:12.00
+    EXPECT_EQ(sound.dateSet, date);
+    EXPECT_EQ(sound.timeSet, time);
+}
+
+// Every way out while the music plays stops it first: the timer back at
+// its standard rate, vector 08h as before, the speaker off, memory freed.
+struct ExitCase {
+    const char* name;
+    KeyTestEvent event;
+    int exitCode;
+};
+void PrintTo(const ExitCase& exit, std::ostream* out) { *out << exit.name; }
+
+class DosMusicExit : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(DosMusicExit, StopsTheMusicFirst) {
+    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(GetParam().event, 0));
+    machine.Run();
+    const real_mode::SoundRecord& sound = machine.sound;
+
+    ASSERT_EQ(machine.exitCode, GetParam().exitCode);
+    EXPECT_GT(sound.timerInterrupts, 0u);
+    ASSERT_GE(sound.timerWrites.size(), 3u);
+    EXPECT_EQ(std::vector(sound.timerWrites.end() - 3, sound.timerWrites.end()), GiveBackTimer);
+    EXPECT_EQ(machine.vectorsAfter, machine.vectorsBefore);
+    ASSERT_FALSE(sound.dspCommands.empty());
+    EXPECT_EQ(sound.dspCommands.back(), SpeakerOff);
+    EXPECT_EQ(sound.freed, std::vector<uint16_t>{real_mode::AllocatedSegment});
+}
+
+INSTANTIATE_TEST_SUITE_P(WhilePlaying, DosMusicExit,
+                         testing::Values(ExitCase{"CtrlBreak", KeyTestEvent::CtrlBreak, 255},
+                                         ExitCase{"CtrlC", KeyTestEvent::CtrlC, 255},
+                                         ExitCase{"DivideError", KeyTestEvent::DivideError, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// When the module cannot be played: its status, nothing of the timer
+// touched, nothing left allocated or open, silence, and a normal end.
+struct StatusCase {
+    const char* name;
+    SoundMachine machine;
+    uint16_t status;
+    size_t allocations;  // asked for
+    size_t freed;
+};
+void PrintTo(const StatusCase& status, std::ostream* out) { *out << status.name; }
+
+std::vector<uint8_t> Cut(size_t bytes) { return {Module().begin(), Module().begin() + bytes}; }
+
+class DosMusicStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(DosMusicStatus, PlaysNothingAndTakesNothing) {
+    const StatusCase& status = GetParam();
+    FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, true, status.machine});
+    machine.Run();
+    const real_mode::SoundRecord& sound = machine.sound;
+
+    ASSERT_EQ(machine.exitCode, 0);
+    EXPECT_EQ(MusicStatus(machine), status.status);
+    EXPECT_TRUE(sound.timerWrites.empty());
+    EXPECT_TRUE(sound.samples.empty());
+    EXPECT_EQ(machine.vectorsAfter, machine.vectorsBefore);
+    EXPECT_EQ(sound.allocations.size(), status.allocations);
+    EXPECT_EQ(sound.freed.size(), status.freed);
+    EXPECT_EQ(sound.openFiles, 0);
+    EXPECT_FALSE(sound.timeSet) << "PlayerStop did something with nothing playing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotPlaying, DosMusicStatus,
+    testing::Values(StatusCase{"Missing", {.module = std::nullopt}, 1, 0, 0},
+                    StatusCase{"ShorterThanItsPatterns", {.module = Cut(1084 + 512)}, 1, 0, 0},
+                    StatusCase{"ReadFailsInASample", {.module = Module(), .moduleReadFailsAt = 20000}, 1, 1, 1},
+                    StatusCase{"TooLittleMemory", {.module = Module(), .freeParagraphs = 100}, 4, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "screen_dump.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "intro/intro.h"
+#include "intro/intro_palette.h"
+#include "machines/pc/machine.h"
+#include "machines/pc/runtime.h"
+#include "intro/screen.h"
+
+namespace {
+constexpr std::size_t ScreenBytes = host::Memory::VideoSize;
+constexpr std::size_t ColourBytes = 256 * 3;
+constexpr unsigned DotRows = 150;
+constexpr uint8_t FirstPictureColour = 30;
+constexpr uint16_t TypedKey = 0x2d78;  // the key DUMPAT types
+constexpr int DifferencesShown = 5;
+constexpr std::size_t GlyphTableBytes = 128 * 8;  // GLYPHS's file: codes 0-127, then 128-255
+constexpr FarPtr HighGlyphsEntry = {host::HighGlyphsVector * 4, 0x0000};  // in the vector table
+
+// The DOS machine's font in place of the virtual PC's own.
+void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
+    const FarPtr high = {memory.Word(HighGlyphsEntry),
+                         memory.Word({HighGlyphsEntry.offset + 2, HighGlyphsEntry.segment})};
+    for (std::size_t i = 0; i < GlyphTableBytes; ++i) {
+        memory.Byte(host::Memory::Linear(host::LowGlyphs) + i) = glyphs[i];
+        memory.Byte(host::Memory::Linear(high) + i) = glyphs[GlyphTableBytes + i];
+    }
+}
+
+std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != ScreenBytes + ColourBytes) return std::nullopt;
+    return ScreenDump{{bytes.begin(), bytes.begin() + ScreenBytes}, {bytes.begin() + ScreenBytes, bytes.end()}};
+}
+
+// The intro on the virtual PC: at its `keyTest`th key test the screen is
+// taken and a key typed, so the intro ends as under DUMPAT.
+ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
+                               const std::vector<uint8_t>& glyphs) {
+    auto machine = std::make_unique<host::Machine>();
+    machine->files.directory = directory;
+    InstallGlyphs(machine->memory, glyphs);
+    ScreenDump dump;
+    machine->keyboard.onTest = [&](uint64_t test) {
+        if (test != keyTest) return;
+        const uint8_t* video = machine->memory.Video();
+        dump.pixels.assign(video, video + ScreenBytes);
+        for (const auto& entry : machine->vga.dac) dump.colours.insert(dump.colours.end(), entry.begin(), entry.end());
+        machine->keyboard.Push(TypedKey);
+    };
+    host::Attach(*machine);
+    try {
+        RunIntro();
+    } catch (const host::ProgramExit&) {  // every run ends so
+    }
+    return dump;
+}
+
+}  // namespace
+
+std::string ScreenDifferences(const ScreenDump& dos, const ScreenDump& host) {
+    if (dos.pixels.size() != ScreenBytes || host.pixels.size() != ScreenBytes) return "no screen taken";
+    std::ostringstream report;
+    int count = 0;
+    for (std::size_t offset = 0; offset < ScreenBytes; ++offset) {
+        const uint8_t a = dos.pixels[offset], b = host.pixels[offset];
+        const unsigned row = offset / ScreenWidth;
+        const bool compared = row >= DotRows || a >= FirstPictureColour || b >= FirstPictureColour;
+        if (!compared || a == b) continue;
+        if (count++ < DifferencesShown)
+            report << "(" << offset % ScreenWidth << ", " << row << "): DOS " << int(a) << ", host " << int(b) << "\n";
+    }
+    if (count > DifferencesShown) report << "... " << count << " pixels in all\n";
+    return report.str();
+}
+
+void AddScreenDump(dosbox::Session& session, int keyTest) {
+    session.Line("GLYPHS GLYPHS.BIN");
+    session.Line("DUMPAT " + std::to_string(keyTest) + " DORVANE.EXE");
+}
+
+std::optional<Screens> TakenScreens(const dosbox::Session& session, int keyTest,
+                                    const std::filesystem::path& directory) {
+    const auto dos = ParseScreenDump(session.Bytes("SCREEN.BIN").value_or(std::vector<uint8_t>{}));
+    const auto glyphs = session.Bytes("GLYPHS.BIN");
+    if (!dos || !glyphs || glyphs->size() != 2 * GlyphTableBytes) return std::nullopt;
+    return Screens{*dos, HostScreenAtKeyTest(keyTest, directory, *glyphs)};
+}
+
+std::string PaletteDifferences(const std::vector<uint8_t>& colours) {
+    if (colours.size() != ColourBytes) return "no colour registers taken";
+    std::ostringstream report;
+    int count = 0;
+    for (std::size_t entry = 0; entry < PaletteEntries; ++entry) {
+        const uint8_t* got = &colours[entry * 3];
+        const uint8_t* wanted = &IntroPalette[entry * 3];
+        if (std::equal(got, got + 3, wanted)) continue;
+        if (count++ < DifferencesShown)
+            report << "register " << entry << ": " << int(got[0]) << ", " << int(got[1]) << ", " << int(got[2])
+                   << " instead of " << int(wanted[0]) << ", " << int(wanted[1]) << ", " << int(wanted[2]) << "\n";
+    }
+    if (count > DifferencesShown) report << "... " << count << " registers in all\n";
+    return report.str();
+}

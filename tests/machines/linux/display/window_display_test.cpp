@@ -1,0 +1,223 @@
+// The window on a real X display (Xvfb): what the X server shows is the
+// frame --screenshot writes, scaled; the keys the window keeps for itself;
+// the clock standing still while the window is minimised.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "support/animation_decoding.h"
+#include "intro/intro.h"
+#include "support/host_machine.h"
+#include "machines/linux/host_program.h"
+#include "machines/linux/screenshot.h"
+#include "machines/linux/window.h"
+#include "intro/screen.h"
+#include "machines/linux/display/x_display.h"
+
+namespace {
+
+constexpr int LogicalHeight = 240;
+
+// Where `shot` would be in a window of the grab's size: the largest whole
+// scale of 320x240 that fits, centred; window row r shows picture row
+// r * 200 / (240 * scale). Returns the first difference, or "".
+std::string Compare(const Image& grab, const Image& shot) {
+    const int scale = std::max(1, std::min(grab.width / ScreenWidth, grab.height / LogicalHeight));
+    const int left = (grab.width - ScreenWidth * scale) / 2;
+    const int top = (grab.height - LogicalHeight * scale) / 2;
+    for (int y = 0; y < grab.height; ++y)
+        for (int x = 0; x < grab.width; ++x) {
+            const int px = x - left, py = y - top;
+            const bool inside = px >= 0 && py >= 0 && px < ScreenWidth * scale && py < LogicalHeight * scale;
+            static constexpr uint8_t Black[3] = {0, 0, 0};
+            const uint8_t* want = inside ? shot.At(px / scale, py * ScreenHeight / (LogicalHeight * scale)) : Black;
+            const uint8_t* got = grab.At(x, y);
+            if (!std::equal(want, want + 3, got))
+                return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                       std::to_string(got[0]) + "," + std::to_string(got[1]) + "," + std::to_string(got[2]) +
+                       ", the screenshot says " + std::to_string(want[0]) + "," + std::to_string(want[1]) + "," +
+                       std::to_string(want[2]);
+        }
+    return "";
+}
+
+class WindowOnDisplay : public HostMachine {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Open()) << "no X display: run under tests/with_xvfb.sh";
+        std::filesystem::copy_file(DOS_PROGRAM, folder / "dorvane.exe");
+    }
+
+    // A machine of its own for each case, its files from `folder`.
+    std::unique_ptr<host::Machine> NewMachine(std::unique_ptr<host::Clock> clock) {
+        auto fresh = std::make_unique<host::Machine>(std::move(clock));
+        fresh->files.directory = folder;
+        host::Attach(*fresh);
+        return fresh;
+    }
+
+    // Runs the intro to its end with a key after frame `frames`; `during` is
+    // called at every retrace.
+    static void RunIntroFor(host::Machine& pc, uint64_t frames, const std::function<void(uint64_t)>& during = {}) {
+        pc.vga.onRetrace = [&](uint64_t frame) {
+            if (during) during(frame);
+            if (frame == frames) pc.keyboard.Push(host::Keyboard::Space);
+        };
+        EXPECT_EQ(ExitCodeOf(RunIntro), 0);
+        pc.vga.onRetrace = nullptr;
+    }
+
+    XDisplay x;
+};
+
+constexpr uint64_t ResizeFrame = 10;
+constexpr uint64_t KeyFrame = 90;  // dots and text have moved, drawn a row here and there
+
+TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) {
+    struct SizeCase {
+        const char* what;
+        int width, height;  // 0: as the window opens
+    };
+    const SizeCase cases[] = {{"as opened (scale 3)", 0, 0},
+                              {"resized to 700x500 (scale 2, black borders)", 700, 500},
+                              {"resized to the minimum 320x240", 320, 240},
+                              {"resized to 1000x800 (scale 3, borders all round)", 1000, 800}};
+    struct CanvasCase {
+        const char* what;
+        host::CanvasKind kind;
+    };
+    // Under Xvfb the window gets its shared image; SDL's surface serves elsewhere.
+    const CanvasCase canvases[] = {{"shared image", host::CanvasKind::SharedImage},
+                                   {"SDL's window surface", host::CanvasKind::WindowSurface}};
+    for (const auto& [canvas, kind] : canvases) {
+        for (const auto& [what, width, height] : cases) {
+            SCOPED_TRACE(canvas);
+            SCOPED_TRACE(what);
+            auto pc = NewMachine(std::make_unique<host::VirtualClock>());
+            host::Window window(*pc->clock, kind);
+            host::Connect(*pc, window);
+            RunIntroFor(*pc, KeyFrame, [&](uint64_t frame) {
+                if (frame != ResizeFrame || width == 0) return;
+                const auto shown = x.Find("dorvane");
+                ASSERT_TRUE(shown);
+                x.Resize(*shown, width, height);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the new size reaches SDL
+            });
+            const std::string shot = (folder / "shot.png").string();
+            ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, shot));
+            const auto shown = x.Find("dorvane");
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(window.CanvasInUse(), kind);
+            const Image grab = x.Grab(*shown);
+            if (width) {
+                EXPECT_EQ(grab.width, width);
+                EXPECT_EQ(grab.height, height);
+            }
+            EXPECT_EQ(Compare(grab, host::ReadScreenshot(shot)), "");
+        }
+    }
+}
+
+SDL_Event Pushed(Uint32 type, SDL_Keycode key = 0, Uint8 windowEvent = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    if (type == SDL_WINDOWEVENT) event.window.event = windowEvent;
+    SDL_PushEvent(&event);
+    return event;
+}
+
+TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro) {
+    auto pc = NewMachine(std::make_unique<host::VirtualClock>());
+    host::Window window(*pc->clock);
+    host::Connect(*pc, window);
+    RunIntroFor(*pc, 20);
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directory(folder / "dorvane-0002.png");  // taken: the next number is used
+    pc->keyboard.buffer.clear();
+    Pushed(SDL_KEYDOWN, SDLK_F12);
+    Pushed(SDL_KEYDOWN, SDLK_PRINTSCREEN);
+    window.PollKeys(pc->keyboard);
+    std::filesystem::current_path(here);
+    EXPECT_TRUE(pc->keyboard.buffer.empty());
+    ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, (folder / "shot.png").string()));
+    const Image expected = host::ReadScreenshot((folder / "shot.png").string());
+    for (const char* name : {"dorvane-0001.png", "dorvane-0003.png"}) {
+        SCOPED_TRACE(name);
+        const Image written = host::ReadScreenshot((folder / name).string());
+        EXPECT_EQ(written.width, ScreenWidth);
+        EXPECT_EQ(written.rgb, expected.rgb);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+}
+
+TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
+    auto pc = NewMachine(std::make_unique<host::RealClock>());
+    host::Window window(*pc->clock);
+    constexpr auto Away = std::chrono::milliseconds(400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window.PollKeys(pc->keyboard);  // the events of its opening
+    Pushed(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_MINIMIZED);
+    std::thread restorer([&] {
+        std::this_thread::sleep_for(Away);
+        Pushed(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_RESTORED);
+    });
+    const double before = pc->clock->Now();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    window.PollKeys(pc->keyboard);
+    const double after = pc->clock->Now();
+    const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    restorer.join();
+    EXPECT_GE(wall, Away) << "the window waited for its restoration";
+    EXPECT_LT(after - before, 0.1) << "the machine's time went on while minimised";
+    EXPECT_TRUE(pc->keyboard.buffer.empty()) << "minimising is no key";
+}
+
+constexpr int BandTop = 167, BandRows = 8;
+
+// Whether the band of `after` is the band of `before` moved one pixel left
+// (columns 317 and on are new: the glyph column is drawn at 318).
+bool OneScrollStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    constexpr int Kept = 317;
+    for (int y = BandTop; y < BandTop + BandRows; ++y) {
+        const size_t row = size_t(y) * ScreenWidth * 3;
+        if (!std::equal(&after[row], &after[row + Kept * 3], &before[row + 3])) return false;
+    }
+    return true;
+}
+
+// Under Xvfb the display names no refresh rate: the window takes 60 Hz.
+TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate) {
+    struct RateCase {
+        const char* option;  // or none
+        double hertz;
+    };
+    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{nullptr, host::Vga::RefreshRate}}) {
+        SCOPED_TRACE(option ? option : "without --vsync");
+        const std::string video = (folder / "vsync.webp").string(), drive = folder.string();
+        std::vector<const char*> arguments = {"--window", "--key-after-frames", "100", "--record-video",
+                                              video.c_str(), "--drive", drive.c_str()};
+        if (option) arguments.push_back(option);
+        ASSERT_EQ(host::RunHostProgram(arguments), 0);
+        const auto [pictures, endTimes] = testing_video::DecodeWebp(video);
+        ASSERT_GT(pictures.size(), 80u);
+        int steps = 0, onTime = 0;
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            steps += OneScrollStep(pictures[i - 1], pictures[i]);
+            onTime += std::abs(endTimes[i] - endTimes[i - 1] - 1000 / hertz) <= 1;
+        }
+        // The scroller starts a few frames after the picture is shown.
+        EXPECT_GE(steps, int(pictures.size()) - 10) << "frames that are not one scroll step after the one before";
+        EXPECT_GE(onTime, int(pictures.size()) * 9 / 10) << "frames that last one retrace at " << hertz << " Hz";
+    }
+}
+
+}  // namespace

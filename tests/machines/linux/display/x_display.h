@@ -1,0 +1,25 @@
+// The X server's side of a window test: a window found by its title, resized
+// and grabbed as the server shows it. Xlib stays out of the header.
+#pragma once
+
+#include <optional>
+
+#include "machines/linux/screenshot.h"
+
+struct _XDisplay;
+
+using Image = host::RgbImage;
+
+class XDisplay {
+public:
+    using WindowId = unsigned long;
+    XDisplay();  // the one $DISPLAY names
+    ~XDisplay();
+    bool Open() const { return display_ != nullptr; }
+    std::optional<WindowId> Find(const char* title);
+    void Resize(WindowId window, int width, int height);
+    Image Grab(WindowId window);
+
+private:
+    _XDisplay* display_;
+};

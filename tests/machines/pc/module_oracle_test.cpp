@@ -1,0 +1,55 @@
+// The module fuzzer's oracle and seeds: the host player answers each seed
+// with the status it should, and the oracle sees a file left open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "fuzz/module_oracle.h"
+#include "fuzz/module_seeds.h"
+#include "support/host_machine.h"
+#include "machines/pc/module_player.h"
+
+namespace {
+
+using host::ModulePlayer;
+
+class ModuleOracleTest : public HostMachine {
+protected:
+    fuzz::ModuleOracle oracle{folder};
+    const std::vector<fuzz::Seed> seeds = fuzz::ModuleSeeds(fuzz::ReadWholeFile(TOLVU_MODULE_FILE));
+};
+
+TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
+    const std::pair<const char*, uint16_t> expected[] = {
+        {"tolvu", ModulePlayer::Playing},
+        {"small", ModulePlayer::Playing},
+        {"small_flt4", ModulePlayer::Playing},
+        {"small_8chn", ModulePlayer::Unplayable},  // eight channels: patterns twice as long as the file holds
+        {"small_no_signature", ModulePlayer::Unplayable},  // no module libxmp knows
+        {"small_without_its_last_byte", ModulePlayer::Unplayable},
+        {"header_only", ModulePlayer::Unplayable},
+        {"cut_in_the_header", ModulePlayer::Unplayable},
+        {"nothing", ModulePlayer::Unplayable},
+    };
+    ASSERT_EQ(seeds.size(), std::size(expected));
+    for (const auto& [name, status] : expected) {
+        SCOPED_TRACE(name);
+        const auto seed = std::ranges::find(seeds, std::string(name), &fuzz::Seed::name);
+        ASSERT_NE(seed, seeds.end());
+        uint16_t got = 0xFFFF;
+        EXPECT_EQ(oracle.Check(seed->bytes, got), "");
+        EXPECT_EQ(got, status);
+    }
+}
+
+TEST_F(ModuleOracleTest, SeesAFileLeftOpen) {
+    oracle.duringRead = [](host::DosFiles& files) {
+        uint16_t handle = 0;
+        files.Open("tolvu.mod", handle);
+    };
+    uint16_t status = 0;
+    EXPECT_EQ(oracle.Check(seeds[1].bytes, status), "a file was left open");
+}
+
+}  // namespace

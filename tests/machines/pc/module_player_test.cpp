@@ -1,0 +1,180 @@
+// The libxmp player behind the four operations: what PlayerStart reports,
+// and what the music sounds like once it plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/host_machine.h"
+#include "intro/module_player.h"
+#include "support/test_module.h"
+
+namespace {
+
+constexpr uint16_t Rate = 12000;
+constexpr size_t TickFrames = Rate / 50;  // one tick at 125 BPM
+
+ScrollText Text(const std::string& text) {
+    ScrollText result{};
+    result.length = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), result.chars);
+    return result;
+}
+
+class Player : public HostMachine {
+protected:
+    ~Player() override { PlayerStop(); }
+
+    uint16_t Start(const std::string& name = "tolvu.mod") {
+        uint16_t status = 0xFFFF;
+        PlayerStart(status, 7, Rate, 0, 4, Text(name));
+        return status;
+    }
+
+    // `frames` stereo frames, rendered a tick at a time; `positions` gets
+    // the song position after each tick.
+    std::vector<int16_t> Render(size_t frames, std::vector<int>* positions = nullptr) {
+        std::vector<int16_t> samples(frames * 2);
+        for (size_t at = 0; at < frames; at += TickFrames) {
+            machine.player.Render(&samples[at * 2], std::min(TickFrames, frames - at));
+            if (positions) positions->push_back(machine.player.Position());
+        }
+        return samples;
+    }
+};
+
+// Sign changes of one channel (0 left, 1 right) in frames [from, to).
+int Crossings(const std::vector<int16_t>& samples, size_t from, size_t to, int channel = 0) {
+    int count = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        count += (samples[i * 2 + channel] >= 0) != (samples[(i - 1) * 2 + channel] >= 0);
+    return count;
+}
+
+int Peak(const std::vector<int16_t>& samples, int channel) {
+    int peak = 0;
+    for (size_t i = channel; i < samples.size(); i += 2) peak = std::max(peak, std::abs(int{samples[i]}));
+    return peak;
+}
+
+TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
+    const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<uint8_t> bytes;  // written as `name` unless empty
+        uint16_t status;
+    };
+    const std::string longest(52 - 4, 'n');
+    const Case cases[] = {
+        {"a whole module", "tolvu.mod", song, 0},
+        {"the name in other case", "TOLVU.MOD", song, 0},
+        {"52 characters", longest + ".mod", song, 0},
+        {"53 characters", longest + "n.mod", song, 1},
+        {"no such file", "absent.mod", {}, 1},
+        {"a folder", "folder", {}, 1},
+        {"one sample byte short", "tolvu.mod", {song.begin(), song.end() - 1}, 1},
+        {"cut in the patterns", "tolvu.mod", {song.begin(), song.begin() + 1500}, 1},
+        {"only the header", "tolvu.mod", {song.begin(), song.begin() + 1084}, 1},
+        {"no module", "tolvu.mod", std::vector<uint8_t>(song.size(), 'x'), 1},
+        {"larger than conventional memory", "tolvu.mod", std::vector<uint8_t>(640 * 1024 + 1), 4},
+    };
+    std::filesystem::create_directory(folder / "folder");
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder / c.name);
+        if (!c.bytes.empty()) WriteFile(c.name, c.bytes);
+        EXPECT_EQ(Start(c.name), c.status) << c.what;
+        EXPECT_EQ(machine.player.IsPlaying(), c.status == 0) << c.what;
+        EXPECT_EQ(machine.files.OpenCount(), 0) << c.what;
+        PlayerStop();
+        EXPECT_FALSE(machine.player.IsPlaying()) << c.what;
+    }
+}
+
+TEST_F(Player, ASecondStartReportsStatus2AndLeavesTheFirstPlaying) {
+    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    ASSERT_EQ(Start(), 0);
+    Render(TickFrames * 30);
+    EXPECT_EQ(machine.player.Position(), 1);
+    EXPECT_EQ(Start("missing.mod"), 2);
+    EXPECT_EQ(Start(), 2);
+    EXPECT_EQ(machine.player.Position(), 1);  // not restarted
+    EXPECT_EQ(machine.files.OpenCount(), 0);
+}
+
+TEST_F(Player, NothingPlayingRendersSilenceAndStopDoesNothing) {
+    PlayerStop();
+    std::vector<int16_t> samples(200, 123);
+    machine.player.Render(samples.data(), 100);
+    EXPECT_EQ(samples, std::vector<int16_t>(200, 0));
+    EXPECT_EQ(machine.player.Position(), -1);
+
+    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    ASSERT_EQ(Start(), 0);
+    EXPECT_GT(Peak(Render(TickFrames * 4), 0), 0);
+    PlayerStop();
+    EXPECT_EQ(Peak(Render(TickFrames * 4), 0), 0);
+}
+
+// The song is two positions of 0.48 s; its restart byte says 1, but the
+// endless loop goes on from position 0 with no gap.
+TEST_F(Player, PastItsEndTheSongGoesOnFromItsFirstPositionWithoutAGap) {
+    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    ASSERT_EQ(Start(), 0);
+    const auto positionFrames = static_cast<size_t>(test_module::PositionSeconds * Rate);
+    std::vector<int> positions;
+    const std::vector<int16_t> samples = Render(positionFrames * 5, &positions);
+
+    const size_t ticksPerPosition = positionFrames / TickFrames;
+    for (size_t tick = 0; tick < positions.size(); ++tick)
+        EXPECT_EQ(positions[tick], tick / ticksPerPosition % 2) << "tick " << tick;
+
+    // Each position's tone by its zero crossings, on the middle of the position.
+    auto tone = [&](size_t position) {
+        return Crossings(samples, position * positionFrames + positionFrames / 4,
+                         position * positionFrames + positionFrames * 3 / 4);
+    };
+    const int low = tone(0), high = tone(1);
+    EXPECT_NEAR(high, 2 * low, low / 10);
+    EXPECT_NEAR(tone(2), low, 2);
+    EXPECT_NEAR(tone(3), high, 2);
+
+    // No stretch of silence around the seam between positions 1 and 2.
+    const size_t seam = 2 * positionFrames;
+    size_t quietRun = 0, longestQuiet = 0;
+    for (size_t i = seam - positionFrames / 2; i < seam + positionFrames / 2; ++i) {
+        quietRun = std::abs(samples[i * 2]) < 64 ? quietRun + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quietRun);
+    }
+    EXPECT_LT(longestQuiet, 12u);  // 1 ms
+}
+
+TEST_F(Player, ChannelVolumesScaleByTheirLowByteOver256) {
+    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    auto peakWith = [&](uint16_t volume) {
+        PlayerSetVolumes(volume, 255, 255, 255);  // the square wave plays on channel 1
+        EXPECT_EQ(Start(), 0);
+        const int peak = Peak(Render(TickFrames * 10), 0);
+        PlayerStop();
+        return peak;
+    };
+    const int full = peakWith(255);
+    ASSERT_GT(full, 1000);
+    EXPECT_NEAR(peakWith(128), full / 2, full / 20);
+    EXPECT_EQ(peakWith(0x100), 0);
+    EXPECT_EQ(peakWith(0x1FF), full);
+}
+
+TEST_F(Player, Channel1PlaysLeftOfCentreWithTheRightStillHearingIt) {
+    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    ASSERT_EQ(Start(), 0);
+    const std::vector<int16_t> samples = Render(TickFrames * 10);
+    const int left = Peak(samples, 0), right = Peak(samples, 1);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(left, 2 * right);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The music stops before the program goes, however it ends, and SDL's audio
+// thread is out of the player once PlayerStop returns.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "support/host_machine.h"
+#include "machines/pc/ctrl_c.h"
+#include "machines/linux/clocked_audio.h"
+#include "machines/linux/sdl_audio.h"
+#include "intro/module_player.h"
+#include "support/test_module.h"
+
+namespace {
+
+class MusicExit : public HostMachine {
+protected:
+    MusicExit() { WriteFile("tolvu.mod", test_module::TwoPositionSongFile()); }
+    ~MusicExit() override { machine.player.Stop(); }
+
+    uint16_t Start() {
+        uint16_t status = 0xFFFF;
+        PlayerStart(status, 7, 12000, 0, 4, MakeText("tolvu.mod"));
+        return status;
+    }
+};
+
+TEST_F(MusicExit, EveryWayOutStopsTheMusicAndItsOutputFirst) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        int code;
+    };
+    const Case cases[] = {
+        {"exit", [] { ExitProgram(0); }, 0},
+        {"run-time error", [] {
+             DosFile file{};
+             OpenFile(file, MakeText("missing.dat"));
+         }, 2},
+        {"Ctrl-C", [] {
+             host::InstallCtrlCHandler();
+             std::raise(SIGINT);
+             PortIn(0x3DA);
+         }, 255},
+    };
+    for (const Case& c : cases) {
+        host::ClockedAudio audio(*machine.clock, nullptr);
+        machine.player.output = &audio;
+        ASSERT_EQ(Start(), 0) << c.what;
+        ASSERT_TRUE(machine.clock->onWake) << c.what;
+        EXPECT_EQ(ExitCodeOf(c.end), c.code) << c.what;
+        EXPECT_FALSE(machine.player.IsPlaying()) << c.what;
+        EXPECT_FALSE(machine.clock->onWake) << c.what;  // the output stopped
+        machine.player.output = nullptr;
+        host::ForgetCtrlC();
+    }
+}
+
+TEST_F(MusicExit, SdlAudioWithoutADeviceThatPlaysStaysSilentAndSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::SdlAudio audio;
+    machine.player.output = &audio;
+    PlayerInit();
+    EXPECT_EQ(Start(), 0);
+    EXPECT_NE(audio.Problem().find("'dummy' plays to nobody"), std::string::npos) << audio.Problem();
+    PlayerStop();
+    machine.player.output = nullptr;
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// The disk driver fails to open a file in a folder that does not exist.
+TEST_F(MusicExit, SdlAudioWhoseDeviceWillNotOpenSaysWhyAndLetsSdlAudioGo) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder / "no such folder" / "out.raw").c_str(), 1);
+    {
+        host::SdlAudio audio(true);
+        machine.player.output = &audio;
+        PlayerInit();
+        EXPECT_EQ(Start(), 0);
+        EXPECT_NE(audio.Problem(), "");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio, and its device watch, still up";
+        PlayerStop();
+        machine.player.output = nullptr;
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL's dummy driver runs the audio thread as a device would, in real time.
+TEST_F(MusicExit, SdlsThreadRendersWhilePlayingAndNoMoreOnceStopped) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int round = 0; round < 2; ++round) {
+        host::SdlAudio audio(true);
+        machine.player.output = &audio;
+        PlayerInit();
+        ASSERT_EQ(Start(), 0);
+        ASSERT_EQ(audio.Problem(), "");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (machine.player.Position() < 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(machine.player.Position(), 1) << "round " << round;  // 0.48 s in
+        PlayerStop();
+        EXPECT_FALSE(machine.player.IsPlaying());
+        machine.player.output = nullptr;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 # Our MOD engine (freestanding C++), for the host library and the DOS build.
 get_filename_component(DORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(PLAYER_SOURCES
+  ${DORVANE_ROOT}/player/disguised_formats.cpp
   ${DORVANE_ROOT}/player/effects.cpp
   ${DORVANE_ROOT}/player/mixer.cpp
   ${DORVANE_ROOT}/player/sequencer.cpp

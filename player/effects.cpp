@@ -191,6 +191,8 @@ constexpr Handler RowEffects[] = {
 
 // Tick effects.
 
+// ProTracker reads past the row without a bound: past B-3 come a 0 and the
+// next finetune's lowest notes.
 void ArpeggioEffect(Player& player, Channel& channel) {
     const uint8_t phase = player.tick % ArpeggioPhases;
     if (!channel.parameter || !phase) {
@@ -199,10 +201,7 @@ void ArpeggioEffect(Player& player, Channel& channel) {
     }
     const uint8_t semitones = phase == 1 ? High(channel.parameter) : Low(channel.parameter);
     const uint16_t* row = PeriodRow(player, channel);
-    const uint8_t note = NoteAtOrAbove(row, channel.period);
-    if (note == mod::NoteCount) return;
-    const uint8_t shifted = static_cast<uint8_t>(note + semitones);  // ProTracker reads past its row here
-    channel.outputPeriod = row[shifted < mod::NoteCount ? shifted : mod::NoteCount - 1];
+    channel.outputPeriod = row[NoteAtOrAbove(row, channel.period) + semitones];
 }
 
 void PortaUpEffect(Player&, Channel& channel) { SlidePeriod(channel, -channel.parameter); }
@@ -221,7 +220,7 @@ void SlideToWantedPeriod(const Player& player, Channel& channel) {
     channel.period = static_cast<uint16_t>(period);
     if (channel.period == channel.wantedPeriod) channel.wantedPeriod = 0;
     const uint16_t* row = PeriodRow(player, channel);
-    channel.outputPeriod = channel.glissando ? row[NearestNote(row, channel.period)] : channel.period;
+    channel.outputPeriod = channel.glissando ? row[NoteAtOrAbove(row, channel.period)] : channel.period;
 }
 
 void TonePortaEffect(Player& player, Channel& channel) {
@@ -275,10 +274,11 @@ void RunRowEffect(Player& player, Channel& channel) {
 void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effect](player, channel); }
 
 // ProTracker looks the note up in the channel's own row; a negative
-// finetune's row starts a note lower, so it steps back one.
+// finetune's row starts a note lower, so it steps back one. A note below
+// the row's B-3 finds the 0 after it: no slide.
 void AimTonePorta(const Player& player, Channel& channel) {
     const uint16_t* row = PeriodRow(player, channel);
-    uint8_t note = NearestNote(row, channel.note);
+    uint8_t note = NoteAtOrAbove(row, channel.note);
     if ((channel.finetune & 8) && note) --note;
     channel.wantedPeriod = row[note];
     channel.portaUp = channel.wantedPeriod < channel.period;
@@ -287,7 +287,7 @@ void AimTonePorta(const Player& player, Channel& channel) {
 
 // Out of line: one copy serves four callers.
 [[gnu::noinline]] const uint16_t* PeriodRow(const Player& player, const Channel& channel) {
-    return player.periods[channel.finetune & (mod::FinetuneCount - 1)];
+    return player.periods + (channel.finetune & (mod::FinetuneCount - 1)) * mod::PeriodRowWords;
 }
 
 void Retrigger(Channel& channel) {

@@ -1,5 +1,7 @@
 // Voices and the block mixer: 8-bit signed sample data times the volume,
-// four channels summed with headroom for 8-bit unsigned output.
+// four channels summed with headroom for 8-bit unsigned output, two voices
+// at a time and each at the same cost whatever it plays.
+#include "player/mix_pair.h"
 #include "player/player.h"
 #include "player/voices.h"
 
@@ -7,113 +9,134 @@ namespace player {
 namespace {
 
 constexpr uint8_t FractionBits = 16;
-constexpr uint32_t WindowBytes = 0x7FFF;    // of a sample mixed through one window
 constexpr uint32_t ParagraphMask = ParagraphBytes - 1;
 constexpr uint16_t MinStepPeriod = 56;      // keeps the step's arithmetic in 32 bits
 constexpr uint16_t MaxStepPeriod = 0xFFF;
 constexpr uint8_t TicksPerBeatTimesTwo = 5; // a tick lasts 5 / (2 * tempo) seconds
-constexpr uint8_t OutputShift = 8;
-constexpr uint8_t Silence = 128;
+constexpr uint16_t MaxSpan = 1024;          // samples: a window's offsets stay below 16 KB, steps being below 16 bytes
 
-// Bytes a sample of output at `period`, 16.16; in two steps so that no
-// product leaves 32 bits.
-uint32_t Step(uint16_t period, uint16_t mixRate) {
+// Bytes a sample of output at `period`, 16.16: the bytes a second in 24.8,
+// made 16.16 and divided by the rate, in steps that keep to 32 bits.
+// Period 0 (ProTracker's arpeggio past the table) holds the sample still.
+[[gnu::noinline]] uint32_t Step(uint16_t period, const Player& player) {
+    if (!period) return 0;
     if (period < MinStepPeriod) period = MinStepPeriod;
     if (period > MaxStepPeriod) period = MaxStepPeriod;
-    const uint32_t bytesPerSecond = (mod::PaulaClock << 8) / period;  // 24.8
-    return (bytesPerSecond << 8) / mixRate;
+    const uint32_t bytesPerSecond = (mod::PaulaClock << 8) / period << 8;
+    const uint32_t clock = player.rateClock, divisor = player.rateDivisor;
+    return bytesPerSecond / clock * divisor + bytesPerSecond % clock * divisor / clock;
 }
 
-void StartVoice(Voice& voice, const Sample& sample, const Channel& channel) {
-    voice.paragraph = sample.paragraph;
-    uint32_t end = uint32_t{channel.triggerStart} + channel.triggerLength;
-    if (end > sample.words) end = sample.words;
-    voice.position = uint32_t{channel.triggerStart} * 2;
-    voice.fraction = 0;
-    voice.end = end * 2;
-    voice.playing = voice.position < voice.end;
+// Silence: still, at the start of module memory.
+[[gnu::noinline]] void Stop(Voice& voice) {
+    voice.playing = false;
+    voice.paragraph = 0;
+    voice.position = voice.end = voice.step = voice.stepPeriod = voice.fraction = voice.volume = 0;
 }
 
-void UpdateVoice(Player& player, uint8_t index) {
-    const Channel& channel = player.channels[index];
-    Voice& voice = player.voices[index];
-    if (channel.instrument && channel.trigger) StartVoice(voice, player.song->samples[channel.instrument - 1], channel);
-    if (!channel.outputPeriod) voice.playing = false;  // no note yet, no pitch: nothing sounds
-    if (channel.outputPeriod != voice.stepPeriod) {
-        voice.step = Step(channel.outputPeriod, player.mixRate);
-        voice.stepPeriod = channel.outputPeriod;
+void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t channelVolume) {
+    // ProTracker gives every channel its instrument's loop at each row: a
+    // loop given since the sample ended plays.
+    if (channel.instrument && (channel.trigger || (!voice.playing && voice.started && channel.loopLength))) {
+        const Sample& sample = player.song->samples[channel.instrument - 1];
+        const uint32_t start = channel.triggerStart;
+        uint32_t end = start + channel.triggerLength;
+        if (end > sample.words) end = sample.words;  // as far as the file held the sample
+        voice.playing = start < end;
+        voice.started = true;
+        voice.paragraph = sample.paragraph;
+        voice.position = start * 2;
+        voice.fraction = 0;
+        voice.end = end * 2;
+        if (!voice.playing) Stop(voice);
     }
-    voice.volume = static_cast<uint8_t>(channel.outputVolume * player.channelVolumes[index] >> 8);
+    const uint16_t period = voice.playing ? channel.outputPeriod : 0;
+    if (period != voice.stepPeriod) {
+        voice.step = Step(period, player);
+        voice.stepPeriod = period;
+    }
+    voice.volume = period ? static_cast<uint8_t>(channel.outputVolume * channelVolume >> 8) : 0;
 }
 
-// The pass has reached its end: on into the loop of the channel's
-// instrument, or silence.
-void EndPass(Player& player, uint8_t index) {
-    const Channel& channel = player.channels[index];
-    Voice& voice = player.voices[index];
-    if (!channel.loopLength) {
-        voice.playing = false;
+// Places the voice's window for a span of `span` samples and returns how
+// many of them the pass still has: a division only when its end is near.
+[[gnu::noinline]] uint16_t PlaceWindow(ModuleMemory memory, Voice& voice, uint16_t span) {
+    voice.window = WindowAt(memory, voice.paragraph, voice.position & ~ParagraphMask);
+    voice.at = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
+    const uint32_t toEnd = voice.end - voice.position;
+    if (!voice.step || toEnd > uint32_t{span} * ((voice.step >> FractionBits) + 1)) return span;
+    const uint32_t samples = ((toEnd << FractionBits) - voice.fraction + voice.step - 1) / voice.step;
+    return samples < span ? static_cast<uint16_t>(samples) : span;
+}
+
+// After a span: the position the window reached and, at the pass's end,
+// the loop of the channel's instrument in constant time whatever the
+// loop's length and the step, or silence.
+[[gnu::noinline]] void Advance(const Player& player, const Channel& channel, Voice& voice) {
+    voice.position = (voice.position & ~ParagraphMask) + (voice.at >> FractionBits);
+    voice.fraction = static_cast<uint16_t>(voice.at);
+    if (voice.position < voice.end) return;
+    if (!voice.playing || !channel.loopLength) {
+        Stop(voice);
         return;
     }
-    const uint32_t loopBytes = uint32_t{channel.loopLength} * 2;
-    voice.paragraph = player.song->samples[channel.instrument - 1].paragraph;
-    voice.position = uint32_t{channel.loopStart} * 2 + (voice.position - voice.end) % loopBytes;
-    voice.end = uint32_t{channel.loopStart} * 2 + loopBytes;
+    const Sample& sample = player.song->samples[channel.instrument - 1];
+    const uint32_t loopStart = uint32_t{sample.loopStart} * 2, loopBytes = uint32_t{sample.placedLoop} * 2;
+    voice.paragraph = sample.paragraph;
+    voice.position = loopStart + (voice.position - voice.end) % loopBytes;
+    voice.end = loopStart + loopBytes;
 }
 
-// Each span stops at the end of the pass or of the window.
-void MixVoice(Player& player, uint8_t index, uint16_t count) {
-    Voice& voice = player.voices[index];
-    int16_t* mix = player.mix;
-    int16_t* const end = mix + count;
-    while (mix != end && voice.playing) {
-        const uint32_t windowStart = voice.position & ~ParagraphMask;
-        uint32_t limit = voice.end - windowStart;
-        if (limit > WindowBytes) limit = WindowBytes;
-        const uint32_t start = (voice.position & ParagraphMask) << FractionBits | voice.fraction;
-        const uint32_t at = MixSpan(mix, end, player.memory, voice.paragraph + voice.position / ParagraphBytes, start,
-                                    voice.step, voice.volume, static_cast<uint16_t>(limit));
-        voice.position = windowStart + (at >> FractionBits);
-        voice.fraction = static_cast<uint16_t>(at);
-        if (voice.position >= voice.end) EndPass(player, index);
-    }
-}
-
-// The mix buffer is left cleared for the next block.
-void MixBlock(Player& player, uint8_t* samples, uint16_t count) {
-    for (uint8_t i = 0; i < mod::Channels; ++i) MixVoice(player, i, count);
-    for (uint16_t i = 0; i < count; ++i) {
-        samples[i] = static_cast<uint8_t>((player.mix[i] >> OutputShift) + Silence);
-        player.mix[i] = 0;
+// Two voices and their channels, in spans that end where either pass ends.
+[[gnu::noinline]] void MixTwoVoices(const Player& player, Voice* voice, const Channel* channel, uint16_t* first,
+                                    uint16_t count) {
+    const ModuleMemory table = MixTableOf(player.memory, player.song->paragraphs);
+    while (count) {
+        uint16_t span = count < MaxSpan ? count : MaxSpan;
+        for (uint8_t i = 0; i < 2; ++i) span = PlaceWindow(player.memory, voice[i], span);
+        MixPair(voice[0], voice[1], first, span, table);
+        first -= span;
+        count = static_cast<uint16_t>(count - span);
+        for (uint8_t i = 0; i < 2; ++i) Advance(player, channel[i], voice[i]);
     }
 }
 
 }  // namespace
 
 void TimeTick(Player& player) {
-    const uint32_t total = uint32_t{player.mixRate} * TicksPerBeatTimesTwo + player.tickRemainder;
-    const uint16_t divisor = static_cast<uint16_t>(2 * player.tempo);
-    player.tickRemainder = static_cast<uint16_t>(total % divisor);
+    const uint32_t total = player.rateClock * TicksPerBeatTimesTwo + player.tickRemainder;
+    const uint32_t divisor = uint32_t{2} * player.tempo * player.rateDivisor;
+    player.tickRemainder = total % divisor;
     player.samplesLeft = static_cast<uint16_t>(total / divisor);
 }
 
 void UpdateVoices(Player& player) {
-    for (uint8_t i = 0; i < mod::Channels; ++i) UpdateVoice(player, i);
+    for (uint8_t i = 0; i < mod::Channels; ++i)
+        UpdateVoice(player, player.channels[i], player.voices[i], player.channelVolumes[i]);
 }
 
-void SilenceVoices(Player& player) {
-    for (Voice& voice : player.voices) voice.playing = false;
+
+
+void MixSamples(Player& player, uint16_t* first, uint16_t count) {
+    while (count) {
+        if (!player.samplesLeft) PlayTick(player);
+        const uint16_t block = count < player.samplesLeft ? count : player.samplesLeft;
+        for (uint8_t i = 0; i < mod::Channels; i += 2) MixTwoVoices(player, player.voices + i, player.channels + i, first, block);
+        first -= block;
+        count -= block;
+        player.samplesLeft = static_cast<uint16_t>(player.samplesLeft - block);
+    }
 }
 
 void RenderSamples(Player& player, uint8_t* samples, uint16_t count) {
+    uint16_t* const first = player.mix + MixChunk - 1;
     while (count) {
-        if (!player.samplesLeft) PlayTick(player);
-        uint16_t block = count < player.samplesLeft ? count : player.samplesLeft;
-        if (block > MixChunk) block = MixChunk;
-        MixBlock(player, samples, block);
+        const uint16_t block = count < MixChunk ? count : MixChunk;
+        for (int16_t i = 0; i < block; ++i) first[-i] = MixBias;
+        MixSamples(player, first, block);
+        for (int16_t i = 0; i < block; ++i) samples[i] = static_cast<uint8_t>(first[-i] >> 8);
         samples += block;
-        count -= block;
-        player.samplesLeft -= block;
+        count = static_cast<uint16_t>(count - block);
     }
 }
 

@@ -21,13 +21,17 @@ constexpr uint16_t LoopStartAt = 26;
 constexpr uint16_t LoopLengthAt = 28;
 constexpr uint16_t NoLoopWords = 1;  // a loop of one word or none plays once
 
-constexpr uint16_t SongLengthAt = 950;
+constexpr uint16_t SongLengthAt = 950;  // positions; above OrderCount the whole list plays
 constexpr uint16_t RestartAt = 951;
 constexpr uint16_t OrderAt = 952;
 constexpr uint16_t OrderCount = 128;
 constexpr uint16_t SignatureAt = 1080;
 constexpr uint16_t SignatureBytes = 4;
 constexpr uint16_t HeaderBytes = 1084;
+
+// Order entries of 80h and above name no pattern: old trackers left such
+// garbage in the list past the song.
+constexpr uint8_t FirstNonPattern = 0x80;
 
 // Patterns follow the header: 64 rows of 4 channels of 4-byte cells.
 // A cell: instrument high nibble and 12-bit period, then instrument low
@@ -47,10 +51,18 @@ constexpr uint8_t MaxVolume = 64;
 // the entries (rows -8 to 7), each a byte: the entries passed since the one
 // before, shifted up by one, and 1 if its period is one higher, 0 if one
 // lower; the last byte is never reached.
+//
+// ProTracker lays each row out with a 0 after B-3 and looks notes up
+// without a bound: a search ends at that 0 at the latest, and an
+// arpeggio's step past it reads the next row's lowest notes. Past the last
+// row come zeros (nothing of the song lies there).
 constexpr uint16_t Octaves = 3;
 constexpr uint16_t NotesPerOctave = 12;
 constexpr uint16_t NoteCount = Octaves * NotesPerOctave;
+constexpr uint16_t PeriodRowWords = NoteCount + 1;
+constexpr uint16_t MaxSemitones = 15;  // an arpeggio's step
 constexpr uint16_t FinetuneCount = 16;
+constexpr uint16_t PeriodTableWords = FinetuneCount * PeriodRowWords + MaxSemitones;
 constexpr uint16_t FirstFinetuneRow = 8;  // -8, the lowest in pitch
 constexpr uint32_t SemitoneDown = 0xF1A1BF39;        // 2^(-1/12), 0.32 fixed point
 constexpr uint32_t EighthSemitoneDown = 0xFE288405;  // 2^(-1/96)
@@ -65,18 +77,20 @@ constexpr uint32_t Scaled(uint32_t value, uint32_t factor) {
     return static_cast<uint32_t>(uint64_t{value} * factor >> 32);
 }
 
-using PeriodRows = uint16_t[FinetuneCount][NoteCount];
+using PeriodWords = uint16_t[PeriodTableWords];
 
-constexpr void UnpackPeriods(PeriodRows& rows) {
+// Fills the notes of every row; the zeros after them must be there already.
+constexpr void UnpackPeriods(PeriodWords& words) {
     const uint8_t* rounding = PeriodRounding;
     uint8_t untilRounding = *rounding >> 1;
     uint32_t rowStart = FirstPeriod;
     for (uint16_t finetune = FirstFinetuneRow; finetune < FirstFinetuneRow + FinetuneCount; ++finetune) {
         uint32_t period = rowStart;
-        for (uint16_t& entry : rows[finetune % FinetuneCount]) {
-            entry = static_cast<uint16_t>((period + 0x8000) >> 16);
+        uint16_t* entry = words + finetune % FinetuneCount * PeriodRowWords;
+        for (uint16_t note = 0; note < NoteCount; ++note, ++entry) {
+            *entry = static_cast<uint16_t>((period + 0x8000) >> 16);
             if (!untilRounding--) {
-                entry += (*rounding & 1) * 2 - 1;
+                *entry += (*rounding & 1) * 2 - 1;
                 untilRounding = *++rounding >> 1;
             }
             period = Scaled(period, SemitoneDown);
@@ -86,19 +100,20 @@ constexpr void UnpackPeriods(PeriodRows& rows) {
 }
 
 struct PeriodTable {
-    PeriodRows rows;
+    PeriodWords words;
 };
 
 constexpr PeriodTable UnpackedPeriods() {
     PeriodTable table{};
-    UnpackPeriods(table.rows);
+    UnpackPeriods(table.words);
     return table;
 }
 
 // The whole table, for code that runs on the host (our engine unpacks its
-// own copy at run time, which keeps the DOS program small).
+// own copy at run time, which keeps the DOS program small); Periods is the
+// row of finetune 0.
 inline constexpr PeriodTable FinetunePeriods = UnpackedPeriods();
-inline constexpr const uint16_t (&Periods)[NoteCount] = FinetunePeriods.rows[0];
+inline constexpr const uint16_t* Periods = FinetunePeriods.words;
 
 // The range slides keep a period in.
 constexpr uint16_t MinPeriod = 113;

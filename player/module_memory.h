@@ -1,8 +1,9 @@
 // Where a module's patterns and samples lie once placed, and how the engine
-// reads them: a pattern row, and a sample in the mixing loop. The DOS
-// program keeps them in memory of their own, addressed by segment (each part
-// starts on a paragraph) and reached through FS; the host and the web page
-// use plain pointers. DORVANE_DOS picks the variant.
+// reaches them: a pattern row, a window onto a sample for the mixer, a copy
+// inside a sample. The DOS program keeps them in memory of its own,
+// addressed by segment (each part starts on a paragraph) and reached
+// through FS, with the mixer's table of products after them; the host and
+// the web page use plain pointers. DORVANE_DOS picks the variant.
 #pragma once
 
 #include <stdint.h>
@@ -16,40 +17,18 @@ constexpr uint16_t RowBytes = 16;  // one pattern row: a paragraph
 
 // The segment of the module's first paragraph.
 using ModuleMemory = uint16_t;
+// A segment the mixer reads a sample through.
+using SampleWindow = uint16_t;
 
-// Adds samples times `volume` to `mix`, on up to `end`, reading the sample
-// from `paragraph` on at `at` (16.16 bytes) in steps of `step`; it stops
-// early once the sample's offset reaches `limit` (below 64 KB). Returns
-// where it ends; `mix` is left after the last sample added. One segment
-// load, then ten instructions a sample.
-inline uint32_t MixSpan(int16_t*& mix, int16_t* end, ModuleMemory memory, uint16_t paragraph, uint32_t at,
-                        uint32_t step, uint8_t volume, uint16_t limit) {
-    uint16_t offset = static_cast<uint16_t>(at >> 16), fraction = static_cast<uint16_t>(at);
-    const uint16_t whole = static_cast<uint16_t>(step >> 16);
-    const uint16_t last = static_cast<uint16_t>(reinterpret_cast<uint32_t>(end));
-    uint16_t scratch = static_cast<uint16_t>(memory + paragraph);
-    asm volatile(
-        "movw %%ax, %%fs\n"
-        "1:\n\t"
-        "movsbw %%fs:(%%si), %%ax\n\t"
-        "imulw %%bx, %%ax\n\t"
-        "addw %%ax, (%%di)\n\t"
-        "addw %%dx, %%cx\n\t"
-        "adcw %[whole], %%si\n\t"
-        "addw $2, %%di\n\t"
-        "cmpw %[limit], %%si\n\t"
-        "jae 2f\n\t"
-        "cmpw %[last], %%di\n\t"
-        "jne 1b\n"
-        "2:"
-        : "+a"(scratch), "+S"(offset), "+c"(fraction), "+D"(mix)
-        : "d"(static_cast<uint16_t>(step)), "b"(uint16_t{volume}), [whole] "m"(whole), [last] "m"(last),
-          [limit] "m"(limit)
-        : "memory", "cc");
-    return uint32_t{offset} << 16 | fraction;
+// The mixer's table of products: the word at (volume << 8 | byte) * 2 holds
+// volume * the byte as signed, for volumes 0-63; it follows the parts.
+constexpr uint32_t MixTableParagraphs = 0x8000 / ParagraphBytes;
+
+inline SampleWindow WindowAt(ModuleMemory memory, uint16_t paragraph, uint32_t byte) {
+    return static_cast<uint16_t>(memory + paragraph + (byte >> 4));
 }
 
-inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
+[[gnu::noinline]] inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
     asm volatile("movw %w0, %%fs" : : "r"(static_cast<uint16_t>(memory + paragraph)));
     for (uint32_t at = 0; at < RowBytes; at += 4) {
         uint32_t word;
@@ -58,26 +37,68 @@ inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
     }
 }
 
+// Copies `count` bytes upwards a byte at a time from `from` to `to` (bytes
+// from `paragraph`, below 64 KB): a copy onto its own end repeats.
+inline void CopyUpwards(ModuleMemory memory, uint16_t paragraph, uint16_t from, uint16_t to, uint16_t count) {
+    asm volatile(
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "movw %w3, %%ds\n\t"
+        "movw %w3, %%es\n\t"
+        "rep movsb\n\t"
+        "popw %%es\n\t"
+        "popw %%ds"
+        : "+S"(from), "+D"(to), "+c"(count)
+        : "r"(static_cast<uint16_t>(memory + paragraph))
+        : "memory");
+}
+
+// The mixer's table in module memory of `paragraphs` (the parts and the table).
+inline ModuleMemory MixTableOf(ModuleMemory memory, uint32_t paragraphs) {
+    return static_cast<uint16_t>(memory + paragraphs - MixTableParagraphs);
+}
+
+inline void PrepareMixTable(ModuleMemory table) {
+    asm volatile(
+        "movw %w0, %%fs\n\t"
+        "xorl %%ebx, %%ebx\n"
+        "1:\n\t"
+        "movsbw %%bl, %%ax\n\t"
+        "movzbw %%bh, %%dx\n\t"
+        "imulw %%dx, %%ax\n\t"
+        "movw %%ax, %%fs:(,%%ebx,2)\n\t"
+        "incw %%bx\n\t"
+        "cmpw $0x4000, %%bx\n\t"
+        "jb 1b"
+        :
+        : "r"(table)
+        : "eax", "ebx", "edx", "memory", "cc");
+}
+
 #else
 
 // The module's first paragraph.
-using ModuleMemory = const uint8_t*;
+using ModuleMemory = uint8_t*;
+using SampleWindow = const uint8_t*;
 
-inline uint32_t MixSpan(int16_t*& mix, int16_t* end, ModuleMemory memory, uint16_t paragraph, uint32_t at,
-                        uint32_t step, uint8_t volume, uint16_t limit) {
-    const int8_t* sample = reinterpret_cast<const int8_t*>(memory + uint32_t{paragraph} * ParagraphBytes);
-    do {
-        *mix = static_cast<int16_t>(*mix + sample[at >> 16] * volume);
-        at += step;
-        ++mix;
-    } while ((at >> 16) < limit && mix != end);
-    return at;
+constexpr uint32_t MixTableParagraphs = 0;  // the host multiplies
+
+inline SampleWindow WindowAt(ModuleMemory memory, uint16_t paragraph, uint32_t byte) {
+    return memory + uint32_t{paragraph} * ParagraphBytes + byte;
 }
 
 inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
     const uint8_t* from = memory + paragraph * ParagraphBytes;
     for (uint16_t at = 0; at < RowBytes; ++at) row[at] = from[at];
 }
+
+inline void CopyUpwards(ModuleMemory memory, uint16_t paragraph, uint16_t from, uint16_t to, uint16_t count) {
+    uint8_t* bytes = memory + uint32_t{paragraph} * ParagraphBytes;
+    for (uint16_t i = 0; i < count; ++i) bytes[to + i] = bytes[from + i];
+}
+
+inline ModuleMemory MixTableOf(ModuleMemory memory, uint32_t) { return memory; }
+inline void PrepareMixTable(ModuleMemory) {}
 
 #endif
 

@@ -6,6 +6,9 @@
 //   ... the patterns and each sample into module memory (see song.h) ...
 //   StartPlayer(player, song, memory, 12000, true);
 //   RenderSamples(player, buffer, count);       // as often as needed
+//
+// The DOS program mixes into its ring itself (MixSamples), at the rate its
+// timer really runs at: MixRate{1193182, 99}.
 #pragma once
 
 #include <stdint.h>
@@ -16,21 +19,36 @@
 
 namespace player {
 
-constexpr uint16_t MixChunk = 256;       // samples mixed in one pass
+constexpr uint16_t MixChunk = 256;       // samples RenderSamples mixes in one pass
 constexpr uint16_t MinMixRate = 4000;    // lower rates are raised to this
 constexpr uint8_t FullChannelVolume = 255;
+constexpr uint16_t MixBias = 0x8000;     // a mixed word's start: its high byte is then the 8-bit unsigned sample
 
-// What one channel sounds: where in which sample, how fast, how loud. When
-// a pass ends, the loop of the channel's instrument follows.
+// Samples a second: clock / divisor.
+struct MixRate {
+    constexpr MixRate(uint32_t hz, uint16_t over = 1) : clock(hz), divisor(over) {}
+    uint32_t clock;
+    uint16_t divisor;
+};
+
+// What one channel sounds: where in which sample, how fast, how loud. The
+// mixer reads the sample through a window of module memory from the
+// paragraph at or before the position, placed anew for every span it
+// mixes (the first four fields, the DOS mixer's). When a pass ends, the
+// loop of the channel's instrument follows; a voice that plays nothing
+// mixes nothing at step 0.
 struct Voice {
-    uint16_t paragraph;      // of the sample this pass plays
-    uint32_t position;       // bytes into it
-    uint16_t fraction;       // and 1/65536ths of a byte
-    uint32_t end;            // where the pass ends
-    uint32_t step;           // bytes an output sample, 16.16
-    uint16_t stepPeriod;     // the period `step` is for
-    uint8_t volume;          // 0-64, channel volume applied
+    SampleWindow window;
+    uint32_t at;            // bytes into the window, 16.16
+    uint32_t step;          // bytes an output sample, 16.16
+    uint8_t volume;         // as mixed: 0-63 with the channel volume; 0 at period 0
+    uint16_t paragraph;     // of the sample this pass plays
+    uint32_t position;      // bytes into it
+    uint16_t fraction;      // and 1/65536ths of a byte
+    uint32_t end;           // where the pass ends
+    uint16_t stepPeriod;    // the period `step` is for
     bool playing;
+    bool started;  // a sample has been started: a loop given later plays (ProTracker's DMA is on)
 };
 
 // Vibrato or tremolo: speed (high nibble) and depth, and where in its wave.
@@ -79,7 +97,8 @@ struct Channel {
 struct Player {
     const Song* song;
     ModuleMemory memory;
-    uint16_t mixRate;
+    uint32_t rateClock;  // samples a second: rateClock / rateDivisor
+    uint16_t rateDivisor;
     bool repeat;  // after the last position go on from the first
     bool ended;
 
@@ -100,23 +119,28 @@ struct Player {
     uint8_t delayedRows;
 
     uint16_t samplesLeft;  // of the current tick
-    uint16_t tickRemainder;
+    uint32_t tickRemainder;
     uint8_t channelVolumes[mod::Channels];  // value / 256 of every note volume
 
     Channel channels[mod::Channels];
     Voice voices[mod::Channels];
-    int16_t mix[MixChunk];  // cleared between blocks
-    mod::PeriodRows periods;
+    uint16_t mix[MixChunk];  // RenderSamples' block, last sample first
+    mod::PeriodWords periods;
 };
 
 // Starts `song`, placed at `memory`, from its first position; every channel
 // at full volume. The song must outlive the playing.
-void StartPlayer(Player& player, const Song& song, ModuleMemory memory, uint16_t mixRate, bool repeat);
+void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate rate, bool repeat);
 
 void SetChannelVolume(Player& player, uint8_t channel, uint8_t volume);
 
 // The next `count` samples of the music, 8-bit unsigned, 128 = silence.
 void RenderSamples(Player& player, uint8_t* samples, uint16_t count);
+
+// Adds the next `count` samples to the words from `first` downwards (the
+// first sample at first[0], the next at first[-1]); each word started at
+// MixBias, and its high byte becomes the 8-bit unsigned sample.
+void MixSamples(Player& player, uint16_t* first, uint16_t count);
 
 // One tick of the sequencer, and how many samples it lasts (samplesLeft);
 // RenderSamples calls it when a tick is due.

@@ -18,8 +18,10 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
     channel.instrument = instrument;
     channel.start = 0;
     channel.length = sample.loopLength ? static_cast<uint16_t>(sample.loopStart + sample.loopLength) : sample.words;
-    channel.loopStart = sample.loopStart;
-    channel.loopLength = sample.loopLength;
+    // The pass that sounds if the sample playing has ended (or is empty),
+    // until a note starts one.
+    channel.triggerStart = channel.loopStart = sample.loopStart;
+    channel.triggerLength = channel.loopLength = sample.loopLength;
     channel.finetune = sample.finetune;
     channel.volume = channel.outputVolume = sample.volume;
 }
@@ -27,7 +29,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
 // The note's period at the channel's finetune; the sample starts unless
 // the note is delayed.
 void PlayNote(Player& player, Channel& channel) {
-    channel.period = PeriodRow(player, channel)[NearestNote(player.periods[0], channel.note)];
+    channel.period = PeriodRow(player, channel)[NoteAtOrAbove(player.periods, channel.note)];
     if (!Is(channel, mod::NoteDelay)) {
         constexpr uint8_t KeepVibrato = 0x04, KeepTremolo = 0x40;
         if (!(channel.waveforms & KeepVibrato)) channel.vibrato.position = 0;
@@ -109,29 +111,32 @@ void RunTickEffects(Player& player) {
 void PlayTick(Player& player) {
     const bool newRow = player.tick == 0 && !player.delayedRows;
     if (newRow && player.ended) {
-        SilenceVoices(player);
-        TimeTick(player);
-        return;
+        // Silence from now on: every channel at volume 0.
+        __builtin_memset(player.channelVolumes, 0, sizeof player.channelVolumes);
+    } else {
+        if (newRow) ReadRow(player);
+        else RunTickEffects(player);
+        if (player.tick == 0) FinishRow(player);
+        if (player.nextPositionDue) NextPosition(player);
+        if (++player.tick >= player.speed) player.tick = 0;
     }
-    if (newRow) ReadRow(player);
-    else RunTickEffects(player);
-    if (player.tick == 0) FinishRow(player);
-    if (player.nextPositionDue) NextPosition(player);
     UpdateVoices(player);
     TimeTick(player);
-    if (++player.tick >= player.speed) player.tick = 0;
 }
 
-void StartPlayer(Player& player, const Song& song, ModuleMemory memory, uint16_t mixRate, bool repeat) {
+void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate rate, bool repeat) {
     __builtin_memset(&player, 0, sizeof player);
     player.song = &song;
     player.memory = memory;
-    player.mixRate = mixRate < MinMixRate ? MinMixRate : mixRate;
+    const uint32_t lowest = uint32_t{MinMixRate} * rate.divisor;
+    player.rateClock = rate.clock < lowest ? lowest : rate.clock;
+    player.rateDivisor = rate.divisor;
     player.repeat = repeat;
     player.speed = mod::StartSpeed;
     player.tempo = mod::StartTempo;
     for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
     mod::UnpackPeriods(player.periods);
+    PrepareMixTable(MixTableOf(memory, song.paragraphs));
 }
 
 void SetChannelVolume(Player& player, uint8_t channel, uint8_t volume) {

@@ -6,8 +6,13 @@
 #include <stdint.h>
 
 #include "player/mod_format.h"
+#include "player/module_memory.h"
 
 namespace player {
+
+// A loop shorter than this is placed repeated until it is at least this
+// long, so that a voice wraps it seldom whatever its pitch.
+constexpr uint16_t MinPlacedLoopBytes = 1024;
 
 // Lengths and places in a sample are in words (two bytes), as the file has them.
 struct Sample {
@@ -16,26 +21,36 @@ struct Sample {
     uint16_t paragraph;   // where that goes in module memory
     uint16_t loopStart;
     uint16_t loopLength;  // 0: the sample plays once
+    uint16_t placedLoop;  // the loop as module memory holds it: loopLength repeated
     uint8_t volume;       // 0-64
     uint8_t finetune;     // row of the period table
 };
 
+// Another tracker's layout under a four-channel tag (disguised_formats.h):
+// none, one the header shows for certain, or a packed one whose layout the
+// file's size fits and whose patterns must show whether it is that format.
+enum class Disguise : uint8_t { None, Certain, Unic, NoiseRunner };
+
+// The scalars come first: on DOS a field within 128 bytes of the start
+// takes a shorter instruction.
 struct Song {
-    Sample samples[mod::InstrumentCount];
-    uint8_t order[mod::OrderCount];
     uint8_t length;      // positions, 1-128
     uint8_t patterns;    // stored in the file, 1-128
+    Disguise disguise;
     uint32_t paragraphs; // module memory the parts take, at most MaxParagraphs
+    Sample samples[mod::InstrumentCount];
+    uint8_t order[mod::OrderCount];
 };
 
-constexpr uint32_t MaxParagraphs = 0xFFFF;  // 1 MB; real mode has less
+constexpr uint32_t MaxParagraphs = 0xFFFF - MixTableParagraphs;  // 1 MB with the mixer's table; real mode has less
 
 constexpr uint16_t PatternParagraphs = mod::Rows;  // a row of four cells is one paragraph
 constexpr uint8_t MaxPatterns = 128;
 
 // Reads the 1084-byte header of a file of `fileBytes` bytes into `song`.
 // False for anything but a four-channel, 31-instrument module whose header,
-// order list and patterns the file holds, or for one that needs more than
+// order list and patterns the file holds, for one whose layout is another
+// tracker's (see disguised_formats.h), or for one that needs more than
 // MaxParagraphs of memory; then `song` means nothing. A sample the file
 // holds only part of is cut to the whole words there are.
 bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
@@ -45,8 +60,16 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
 // fileOffset to its paragraph.
 inline uint32_t PatternBytes(const Song& song) { return uint32_t{song.patterns} * mod::PatternBytes; }
 
+// Once the parts are in module memory: repeats each short loop where its
+// sample's paragraphs leave room for it (placedLoop).
+void RepeatShortLoops(const Song& song, ModuleMemory memory);
+
+
+#if !defined(DORVANE_DOS)
 // Copies the parts of a whole file into `memory` (song.paragraphs * 16
-// bytes), as the DOS program reads them from the file.
-void PlaceModule(const uint8_t* file, const Song& song, uint8_t* memory);
+// bytes) and repeats the short loops, as the DOS program does with the
+// parts it reads.
+void PlaceModule(const uint8_t* file, const Song& song, ModuleMemory memory);
+#endif
 
 }  // namespace player

@@ -1,10 +1,11 @@
+#include "player/disguised_formats.h"
 #include "player/module_memory.h"
 #include "player/song.h"
 
 namespace player {
 namespace {
 
-uint32_t BigEndianWord(const uint8_t* at) { return uint32_t{at[0]} << 8 | at[1]; }
+uint16_t BigEndianWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // A signature as one little-endian word, as the header holds it.
 constexpr uint32_t SignatureWord(const char* text) {
@@ -25,66 +26,91 @@ bool KnownSignature(const uint8_t* header) {
     return false;
 }
 
-uint32_t Paragraphs(uint16_t words) { return (uint32_t{words} * 2 + ParagraphBytes - 1) / ParagraphBytes; }
-
-// One instrument's sample, cut to the `available` bytes the file still holds.
-void ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
-    uint16_t words = static_cast<uint16_t>(BigEndianWord(entry + mod::LengthAt));
+// One instrument's sample, cut to the `available` bytes the file still
+// holds; returns the paragraphs it takes in module memory, where its loop,
+// when short, is placed repeated.
+uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
+    uint16_t words = BigEndianWord(entry + mod::LengthAt);
     if (words > available / 2) words = static_cast<uint16_t>(available / 2);
-    uint16_t loopStart = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopStartAt));
-    uint16_t loopLength = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopLengthAt));
+    uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
+    uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
     if (loopStart >= words) loopLength = 0;
-    else if (loopLength > words - loopStart) loopLength = words - loopStart;
+    else if (loopLength > words - loopStart) loopLength = static_cast<uint16_t>(words - loopStart);
     if (loopLength <= mod::NoLoopWords) loopStart = loopLength = 0;
+    uint16_t placedLoop = loopLength;
+    while (placedLoop && placedLoop < MinPlacedLoopBytes / 2) placedLoop = static_cast<uint16_t>(placedLoop + loopLength);
 
     const uint8_t volume = entry[mod::VolumeAt];
     sample.fileOffset = fileOffset;
     sample.words = words;
     sample.loopStart = loopStart;
     sample.loopLength = loopLength;
+    sample.placedLoop = placedLoop;
     sample.volume = volume > mod::MaxVolume ? mod::MaxVolume : volume;
     sample.finetune = entry[mod::FinetuneAt] & (mod::FinetuneCount - 1);
+    const uint32_t placed = uint32_t{loopStart} + placedLoop;
+    return static_cast<uint16_t>(((placed > words ? placed : words) * 2 + ParagraphBytes - 1) / ParagraphBytes);
 }
 
 }  // namespace
 
 bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
     if (fileBytes < mod::HeaderBytes || !KnownSignature(header)) return false;
-    song.length = header[mod::SongLengthAt];
-    if (song.length == 0 || song.length > mod::OrderCount) return false;
-
+    const uint8_t length = header[mod::SongLengthAt];
+    song.length = length < mod::OrderCount ? length : mod::OrderCount;
+    if (!song.length) return false;
+    // The patterns the file stores, as ProTracker counts them: one more than
+    // the highest any of the 128 entries names, leaving out the garbage.
     uint8_t highest = 0;
-    for (uint16_t i = 0; i < mod::OrderCount; ++i) {
-        const uint8_t pattern = header[mod::OrderAt + i];
-        if (pattern >= MaxPatterns) return false;
-        if (pattern > highest) highest = pattern;
-        song.order[i] = pattern;
+    for (uint8_t i = 0; i < mod::OrderCount; ++i) {
+        const uint8_t pattern = song.order[i] = header[mod::OrderAt + i];
+        if (pattern < mod::FirstNonPattern) {
+            if (pattern > highest) highest = pattern;
+        } else if (i < song.length) {
+            return false;  // a position with no pattern
+        }
     }
-    song.patterns = highest + 1;
-    uint32_t fileOffset = mod::HeaderBytes + PatternBytes(song);
-    if (fileOffset > fileBytes) return false;
+    song.patterns = static_cast<uint8_t>(highest + 1);
+    const uint32_t patternsEnd = mod::HeaderBytes + PatternBytes(song);
+    if (patternsEnd > fileBytes) return false;
 
-    uint32_t paragraph = uint32_t{song.patterns} * PatternParagraphs;
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
-        Sample& sample = song.samples[i];
-        const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
-        ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
-        sample.paragraph = static_cast<uint16_t>(paragraph);
-        paragraph += Paragraphs(sample.words);
-        fileOffset += BigEndianWord(entry + mod::LengthAt) * 2;
+    uint32_t sampleBytes = 0, paragraph = uint32_t{song.patterns} * PatternParagraphs;
+    const uint8_t* entry = header + mod::InstrumentsAt;
+    for (Sample& sample : song.samples) {
+        uint32_t fileOffset = patternsEnd + sampleBytes;
         if (fileOffset > fileBytes) fileOffset = fileBytes;
+        sample.paragraph = static_cast<uint16_t>(paragraph);
+        paragraph += ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
+        sampleBytes += uint32_t{BigEndianWord(entry + mod::LengthAt)} * 2;
+        entry += mod::InstrumentBytes;
     }
-    song.paragraphs = paragraph;
-    return paragraph <= MaxParagraphs;
+    song.paragraphs = paragraph + MixTableParagraphs;
+    song.disguise = FindDisguise(header, fileBytes, song.patterns, sampleBytes);
+    return song.disguise != Disguise::Certain && paragraph <= MaxParagraphs;
 }
 
-void PlaceModule(const uint8_t* file, const Song& song, uint8_t* memory) {
+void RepeatShortLoops(const Song& song, ModuleMemory memory) {
+    for (const Sample& sample : song.samples) {
+        if (sample.placedLoop == sample.loopLength) continue;
+        // From the loop's first paragraph on, which keeps the offsets small.
+        const uint32_t loopStart = uint32_t{sample.loopStart} * 2;
+        const auto from = static_cast<uint16_t>(loopStart % ParagraphBytes);
+        CopyUpwards(memory, static_cast<uint16_t>(sample.paragraph + loopStart / ParagraphBytes), from,
+                    static_cast<uint16_t>(from + sample.loopLength * 2),
+                    static_cast<uint16_t>((sample.placedLoop - sample.loopLength) * 2));
+    }
+}
+
+#if !defined(DORVANE_DOS)
+void PlaceModule(const uint8_t* file, const Song& song, ModuleMemory memory) {
     const uint32_t patternBytes = PatternBytes(song);
     for (uint32_t i = 0; i < patternBytes; ++i) memory[i] = file[mod::HeaderBytes + i];
     for (const Sample& sample : song.samples) {
         uint8_t* to = memory + uint32_t{sample.paragraph} * ParagraphBytes;
         for (uint32_t i = 0; i < uint32_t{sample.words} * 2; ++i) to[i] = file[sample.fileOffset + i];
     }
+    RepeatShortLoops(song, memory);
 }
+#endif
 
 }  // namespace player

@@ -8,7 +8,6 @@ namespace player {
 
 // Starts or restarts samples, takes each channel's loop, period and volume.
 void UpdateVoices(Player& player);
-void SilenceVoices(Player& player);
 // How many samples the tick just played lasts at the current tempo.
 void TimeTick(Player& player);
 

@@ -1,6 +1,7 @@
 // Our MOD engine as a flat real-mode image, for the host to run on an
 // emulated PC: the host fills the Probe* variables, places the module's
-// parts at ProbeModuleSegment and calls ProbeStart, then ProbeRender.
+// parts at ProbeModuleSegment (room for the mixer's table after them) and
+// calls ProbeStart, then ProbeRender.
 #include "player/player.h"
 
 namespace {
@@ -17,7 +18,8 @@ constexpr uint16_t ProbeOutputBytes = 4096;
 uint8_t ProbeHeader[mod::HeaderBytes];
 uint32_t ProbeFileBytes;
 uint16_t ProbeModuleSegment;
-uint16_t ProbeMixRate;
+uint32_t ProbeRateClock;  // samples a second: clock / divisor
+uint16_t ProbeRateDivisor;
 uint8_t ProbeOutput[ProbeOutputBytes];
 
 uint16_t ProbeStart();
@@ -30,7 +32,7 @@ void ProbeRender(uint16_t count);
 // 1 when the engine takes the module.
 uint16_t ProbeStart() {
     if (!player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song)) return 0;
-    player::StartPlayer(engine, song, ProbeModuleSegment, ProbeMixRate, true);
+    player::StartPlayer(engine, song, ProbeModuleSegment, {ProbeRateClock, ProbeRateDivisor}, true);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "machines/dos/module_file.h"
 
 #include "machines/dos/dos.h"
+#include "player/disguised_formats.h"
 #include "player/module_memory.h"
 
 namespace {
@@ -47,7 +48,10 @@ uint16_t ReadModule(DosFile& file, player::Song& song, uint16_t& segment) {
         !player::ReadModuleHeader(ModuleHeader, size, song))
         return PlayerCannotRead;
     if (AllocateParagraphs(static_cast<uint16_t>(song.paragraphs), segment) != 0) return PlayerOutOfMemory;
-    if (ReadParts(file, song, segment)) return PlayerPlaying;
+    if (ReadParts(file, song, segment)) {
+        player::RepeatShortLoops(song, segment);
+        if (player::HoldsProTrackerData(song, segment)) return PlayerPlaying;
+    }
     FreeParagraphs(segment);
     return PlayerCannotRead;
 }

@@ -1,13 +1,16 @@
-// The samples between our engine and the timer handler: a ring the handler
-// takes one byte an interrupt from and MixBlock tops up a block at a time.
+// The samples between our engine and the timer handler: a ring of mixed
+// words that the handler takes one an interrupt from, downwards, sending
+// the high byte and setting the word back to player::MixBias; MixBlock
+// adds a block of MusicEngine into it at a time.
 #pragma once
 
 #include <stdint.h>
 
 #include "player/player.h"
 
-constexpr uint16_t RingBytes = 4096;  // as RingMask in timer_handler.s
-// A block: what the ring has room for, within these bounds (about a frame's
+constexpr uint16_t RingSamples = 2048;
+constexpr uint16_t RingBytes = RingSamples * 2;  // as RingMask in timer_handler.s
+// A block: what the ring has room for, within these bounds (a frame's
 // worth is the usual).
 constexpr uint16_t MinBlockSamples = 64;
 constexpr uint16_t MaxBlockSamples = 256;
@@ -15,9 +18,9 @@ constexpr uint16_t MaxBlockSamples = 256;
 extern player::Player MusicEngine;
 
 extern "C" {
-extern uint8_t Ring[RingBytes];
-extern volatile uint16_t RingRead;   // the handler's next sample
-extern volatile uint16_t RingWrite;  // where MixBlock's next block goes
+extern uint16_t Ring[RingSamples];
+extern volatile uint16_t RingRead;   // byte offset of the handler's next word
+extern volatile uint16_t RingWrite;  // of the next block's first word
 // Mixes a block of MusicEngine into the ring when there is room for one.
 bool MixBlock();
 }

@@ -11,8 +11,6 @@
 #include "machines/dos/timer.h"
 #include "machines/dos/timer_handler.h"
 
-uint16_t ChainInterval;
-uint16_t ChainCountdown;
 FarPtr OldTimerVector;
 
 namespace {
@@ -44,21 +42,22 @@ void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_
     }
     status = DspWritePort == 0 ? PlayerCannotRead : LoadModule(moduleName, Song, ModuleSegment);
     if (status != PlayerPlaying) return;
-    player::StartPlayer(MusicEngine, Song, ModuleSegment, mixRate, repeatMode == RepeatEndlessly);
-    for (uint8_t channel = 0; channel < mod::Channels; ++channel)
-        player::SetChannelVolume(MusicEngine, channel, ChannelVolumes[channel]);
+    // The engine mixes at the rate the timer really runs at.
+    const uint16_t rate = mixRate < player::MinMixRate ? player::MinMixRate : mixRate;
+    const auto divisor = static_cast<uint16_t>(PitClock / rate);
+    player::StartPlayer(MusicEngine, Song, ModuleSegment, {PitClock, divisor}, repeatMode == RepeatEndlessly);
+    __builtin_memcpy(MusicEngine.channelVolumes, ChannelVolumes, sizeof ChannelVolumes);
     StartRing();
     WriteDsp(DspSpeakerOn);
-    const uint16_t rate = MusicEngine.mixRate;
-    ChainInterval = ChainCountdown = static_cast<uint16_t>(rate * uint32_t{10} / StandardTicksPerTenSeconds);
-    OldTimerVector = TakeTimer({static_cast<uint16_t>(reinterpret_cast<uintptr_t>(TimerHandler)), ProgramSegment()}, static_cast<uint16_t>(PitClock / rate));
+    StartTimerEvents(static_cast<uint16_t>(rate * uint32_t{10} / StandardTicksPerTenSeconds));
+    OldTimerVector = SwapTimer({static_cast<uint16_t>(reinterpret_cast<uintptr_t>(TimerHandler)), ProgramSegment()}, divisor);
     Playing = true;
 }
 
 void PlayerStop() {
     if (!Playing) return;
     Playing = false;
-    GiveBackTimer(OldTimerVector);
+    SwapTimer(OldTimerVector, StandardDivisor);
     WriteDsp(DspSpeakerOff);
     SetDosClockFromRtc();
     FreeParagraphs(ModuleSegment);

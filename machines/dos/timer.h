@@ -9,9 +9,7 @@
 constexpr uint32_t PitClock = 1193182;    // Hz
 constexpr uint16_t StandardDivisor = 0;  // 65536: 18.2 interrupts a second
 
-// Puts `handler` into vector 08h and sets channel 0's divisor; returns the
-// vector that was there.
-FarPtr TakeTimer(FarPtr handler, uint16_t divisor);
-
-// Puts `vector` back into 08h and the standard divisor into channel 0.
-void GiveBackTimer(FarPtr vector);
+// Puts `vector` into 08h and `divisor` into channel 0; returns the vector
+// that was there. The player takes the timer with its handler and gives it
+// back with that vector and StandardDivisor.
+FarPtr SwapTimer(FarPtr vector, uint16_t divisor);

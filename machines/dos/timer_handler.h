@@ -8,7 +8,9 @@
 
 extern "C" {
 void TimerHandler();
-extern uint16_t ChainInterval;   // interrupts from one call of the old handler to the next
-extern uint16_t ChainCountdown;  // to the next
+// Before the handler takes the timer: the old handler's turn comes every
+// `chainInterval` interrupts, and the block schedule starts looking for
+// the retrace.
+void StartTimerEvents(uint16_t chainInterval);
 extern FarPtr OldTimerVector;
 }

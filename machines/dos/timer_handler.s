@@ -1,96 +1,132 @@
 # The timer interrupt while music plays, at the mixing rate: one sample from
-# the ring to the DSP in direct mode and a countdown to the old handler.
+# the ring to the DSP in direct mode, and a countdown to the next event,
+# which is the old handler's turn (it keeps the DOS clock going) or a step
+# of the block schedule.
+#
 # Blocks are mixed into the ring (MixBlock) with interrupts on again, on a
 # stack of their own, guarded against re-entry, so that the interrupts that
-# come meanwhile go on playing the ring. A block takes longer than the
-# vertical retrace lasts, and the frame loop must see every retrace begin:
-# so a block starts at the first interrupt after one that found the retrace
-# on, when the frame loop has seen it, or when the ring runs low.
+# come meanwhile go on playing the ring. One block a frame, MixDelay
+# interrupts after the vertical retrace began: the frame loop moves the
+# band right after the retrace and must have that time to itself. The
+# retrace is looked for only in a few interrupts around where it is due, a
+# frame after the last; one that those looks miss (it lasts less than an
+# interrupt's time, and the two clocks drift slowly) is taken to have come
+# when it was due.
         .code16
         .section .text.timer_handler, "ax"
 
         .equ RingMask, 4095             # RingBytes - 1 (music_ring.h)
-        .equ LowWater, 512              # samples left in the ring: mix at once
+        .equ MixBias, 0x8000            # player::MixBias: a word before mixing
         .equ DirectOutput, 0x10
         .equ Silence, 0x80
         .equ PicCommandPort, 0x20
         .equ EndOfInterrupt, 0x20
         .equ VgaStatusPort, 0x3da
         .equ VerticalRetrace, 0x08
+        .equ FrameInterrupts, 172       # 1193182 / 99 Hz over 70.086 Hz
+        .equ MixDelay, 48               # from the retrace to the block: 4 ms
+        .equ LookEarly, 4               # the first look, before the retrace is due
+        .equ Looks, 8                   # looks at most
+        .equ LostFrames, 32             # unseen for so many frames: search for it again
+        .equ LowWaterBytes, 1024        # in the ring while searching: mix at once
         .equ MixStackBytes, 2048
 
-        .globl TimerHandler
-TimerHandler:
-        pushw   %ax
-        pushw   %bx
-        pushw   %dx
-        movw    %cs:DspWritePort, %dx
+        .macro WaitForDsp
 1:      inb     %dx, %al                # bit 7: the DSP is not ready
         testb   %al, %al
         js      1b
-        movb    $DirectOutput, %al
+        .endm
+
+        .globl TimerHandler
+TimerHandler:
+        pushaw
+        movw    %cs:DspWritePort, %dx
+        movb    $DirectOutput, %al      # the DSP took the last byte an interrupt ago
         outb    %al, %dx
         movw    %cs:RingRead, %bx
-        movb    $Silence, %ah
         cmpw    %cs:RingWrite, %bx
-        je      2f                      # the ring ran dry
-        movb    %cs:Ring(%bx), %ah
-        incw    %bx
+        je      RingDry
+        WaitForDsp
+        movb    %cs:Ring+1(%bx), %al    # the mixed word's high byte
+        outb    %al, %dx
+        movw    $MixBias, %cs:Ring(%bx)
+        subw    $2, %bx
         andw    $RingMask, %bx
         movw    %bx, %cs:RingRead
-2:      inb     %dx, %al
-        testb   %al, %al
-        js      2b
-        movb    %ah, %al
-        outb    %al, %dx
-        decw    %cs:ChainCountdown
-        jz      CallOldHandler
+Played:
+        decw    %cs:Countdown
+        jz      Events
         movb    $EndOfInterrupt, %al
         outb    %al, $PicCommandPort
-ScheduleBlocks:
-        movw    $VgaStatusPort, %dx
-        inb     %dx, %al
-        andb    $VerticalRetrace, %al
-        xchgb   %al, %cs:InRetrace
-        cmpb    %al, %cs:InRetrace
-        jb      MixBlocks               # the retrace was on at the last interrupt, now it is over
-        testb   %bl, %bl                # at each 256th sample: is the ring low?
-        jz      CheckRing
 Return:
-        popw    %dx
-        popw    %bx
-        popw    %ax
+        popaw
         iret
 
-CheckRing:
-        movw    %cs:RingWrite, %ax
-        subw    %bx, %ax
+RingDry:
+        WaitForDsp
+        movb    $Silence, %al
+        outb    %al, %dx
+        jmp     Played
+
+# Armed interrupts have passed since the countdown was set. The next
+# countdown is set before the old handler runs, so that interrupts it lets
+# in count too.
+Events:
+        pushw   %ds                     # the rest with DS = CS
+        pushw   %cs
+        popw    %ds
+        movw    Armed, %ax
+        subw    %ax, ScheduleLeft
+        jnz     Chain
+        cmpb    $0, BlockDue
+        jne     StartBlock
+        movw    $1, ScheduleLeft    # look again at the next interrupt
+        movw    $VgaStatusPort, %dx
+        inb     %dx, %al
+        testb   $VerticalRetrace, %al
+        jnz     RetraceSeen
+        incb    LookCount
+        cmpb    $LostFrames, Unseen
+        jae     Searching
+        cmpb    $Looks, LookCount
+        jb      Chain
+        incb    Unseen              # taken to have come when it was due
+        movw    $MixDelay - (Looks - LookEarly - 1), ScheduleLeft
+        jmp     1f
+# Not seen for many frames (or not yet): a look at every interrupt until it
+# is, and a block only when the ring runs low.
+Searching:
+        movw    RingRead, %ax
+        subw    RingWrite, %ax
         andw    $RingMask, %ax
-        cmpw    $LowWater, %ax
-        jae     Return
-        jmp     MixBlocks
+        cmpw    $LowWaterBytes, %ax
+        jae     Chain
+        jmp     1f
+RetraceSeen:
+        movb    $0, Unseen
+        movw    $MixDelay, ScheduleLeft
+1:      movb    $1, BlockDue
+Chain:
+        call    ChainOrEnd
+Leave:
+        popw    %ds
+        jmp     Return
 
-# The old handler keeps the DOS clock going and ends the interrupt itself.
-CallOldHandler:
-        movw    %cs:ChainInterval, %ax
-        movw    %ax, %cs:ChainCountdown
-        pushfw
-        lcallw  *%cs:OldTimerVector
-        jmp     ScheduleBlocks
-
-MixBlocks:
-        cmpb    $0, %cs:Mixing
-        jne     Return
-        movb    $1, %cs:Mixing
+StartBlock:
+        movw    $0, BlockDue            # and LookCount
+        movw    $FrameInterrupts - MixDelay - LookEarly, ScheduleLeft
+        call    ChainOrEnd
+        cmpb    $0, Mixing
+        jne     Leave                   # the last block is still mixing: this one is left out
+        movb    $1, Mixing
         pushal
         pushw   %ds
         pushw   %es
         pushw   %fs
         pushw   %gs
-        movl    %esp, %cs:InterruptedStack
-        movw    %ss, %cs:InterruptedStack + 4
+        movl    %esp, InterruptedStack
+        movw    %ss, InterruptedStack + 4
         movw    %cs, %ax
-        movw    %ax, %ds
         movw    %ax, %es
         movw    %ax, %ss
         movl    $MixStackTop, %esp
@@ -104,17 +140,69 @@ MixBlocks:
         popw    %es
         popw    %ds
         popal
-        movb    $0, %cs:Mixing
-        jmp     Return
+        movb    $0, Mixing
+        jmp     Leave
+
+# The old handler's turn, or the end of the interrupt at the PIC.
+ChainOrEnd:
+        movw    Armed, %ax
+        subw    %ax, ChainLeft
+        jnz     1f
+        movw    ChainInterval, %ax
+        movw    %ax, ChainLeft
+        call    SetCountdown
+        pushfw
+        lcallw  *OldTimerVector     # it ends the interrupt itself
+        ret
+1:      call    SetCountdown
+        movb    $EndOfInterrupt, %al
+        outb    %al, $PicCommandPort
+        ret
+
+# The countdown to the nearer of the two events.
+SetCountdown:
+        movw    ChainLeft, %ax
+        cmpw    ScheduleLeft, %ax
+        jbe     1f
+        movw    ScheduleLeft, %ax
+1:      movw    %ax, Armed
+        movw    %ax, Countdown
+        ret
+
+# StartTimerEvents(chainInterval in AX), called from C++ before the handler
+# takes the timer.
+        .globl StartTimerEvents
+StartTimerEvents:
+        movw    %ax, ChainInterval
+        movw    %ax, ChainLeft
+        movw    $1, ScheduleLeft
+        movw    $0, BlockDue            # and LookCount
+        movb    $LostFrames, Unseen
+        call    SetCountdown
+        retl
 
         .section .bss.timer_handler, "aw", @nobits
         .balign 4
 InterruptedStack:
         .skip   6                       # ESP, then SS
+ChainInterval:
+        .skip   2                       # interrupts from one call of the old handler to the next
+ChainLeft:
+        .skip   2                       # to the next
+ScheduleLeft:
+        .skip   2                       # to the block schedule's next step
+Countdown:
+        .skip   2                       # to the nearer of the two
+Armed:
+        .skip   2                       # what the countdown was set to
 Mixing:
         .skip   1
-InRetrace:
-        .skip   1                       # VerticalRetrace when the last interrupt found it on
+BlockDue:
+        .skip   1                       # the retrace is seen (or taken as come): the block is next
+LookCount:
+        .skip   1                       # looks for the retrace in this frame (right after BlockDue)
+Unseen:
+        .skip   1                       # frames since a look saw it
         .balign 4
         .skip   MixStackBytes
 MixStackTop:

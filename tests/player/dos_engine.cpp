@@ -19,6 +19,7 @@ constexpr uint16_t StackTop = 0xFFFC;
 constexpr uint16_t ModuleSegment = 0x2000;
 constexpr uint32_t ModuleLimit = 0xA0000;  // conventional memory ends here
 constexpr uint16_t OutputBytes = 4096;      // the probe's ProbeOutput
+constexpr uint32_t DosMixTableParagraphs = 0x8000 / player::ParagraphBytes;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +33,7 @@ void WriteLong(real_mode::Pc& pc, uint32_t linear, uint32_t value) {
 
 }  // namespace
 
-DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, uint16_t mixRate)
+DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, player::MixRate rate)
     : elf_(probe + ".elf"), symbols_(elf_symbols::ReadSymbols(elf_)) {
     const std::vector<uint8_t> image = ReadFile(probe + ".bin");
     if (image.empty()) throw std::runtime_error("no engine probe at " + probe);
@@ -43,7 +44,8 @@ DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, ui
     if (file.size() < mod::HeaderBytes ||
         !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
         return;
-    if (Linear(ModuleSegment, 0) + song.paragraphs * player::ParagraphBytes > ModuleLimit)
+    // The DOS build's module memory holds the mixer's table after the parts.
+    if (Linear(ModuleSegment, 0) + (song.paragraphs + DosMixTableParagraphs) * player::ParagraphBytes > ModuleLimit)
         throw std::runtime_error("module too large for conventional memory");
     std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes);
     player::PlaceModule(file.data(), song, memory.data());
@@ -52,7 +54,8 @@ DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, ui
     pc_.Write(Linear(ProbeSegment, Address("ProbeHeader")), file.first(mod::HeaderBytes));
     WriteLong(pc_, Linear(ProbeSegment, Address("ProbeFileBytes")), static_cast<uint32_t>(file.size()));
     pc_.WriteWord(Linear(ProbeSegment, Address("ProbeModuleSegment")), ModuleSegment);
-    pc_.WriteWord(Linear(ProbeSegment, Address("ProbeMixRate")), mixRate);
+    WriteLong(pc_, Linear(ProbeSegment, Address("ProbeRateClock")), rate.clock);
+    pc_.WriteWord(Linear(ProbeSegment, Address("ProbeRateDivisor")), rate.divisor);
     accepted_ = (Call(Address("ProbeStart"), 0, nullptr) & 0xFFFF) == 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "player/player.h"
 #include "support/elf_symbols.h"
 #include "support/real_mode_pc.h"
 
@@ -15,7 +16,7 @@ namespace player_test {
 class DosEngine {
 public:
     // `probe`: the image's path without its extension (.bin, .elf beside it).
-    DosEngine(const std::string& probe, std::span<const uint8_t> file, uint16_t mixRate);
+    DosEngine(const std::string& probe, std::span<const uint8_t> file, player::MixRate rate);
 
     bool accepted() const { return accepted_; }
     // The next `count` samples (at most the probe's buffer); `instructions`

@@ -6,14 +6,14 @@
 
 namespace player_test {
 
-EngineRun::EngineRun(std::span<const uint8_t> file, uint16_t mixRate, bool repeat) {
+EngineRun::EngineRun(std::span<const uint8_t> file, player::MixRate rate, bool repeat) {
     const bool accepted = file.size() >= mod::HeaderBytes &&
                           player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song_);
     EXPECT_TRUE(accepted) << "the engine refused the module";
     if (!accepted) song_ = {};
     memory_.assign(size_t{song_.paragraphs} * player::ParagraphBytes, 0);
     if (accepted) player::PlaceModule(file.data(), song_, memory_.data());
-    player::StartPlayer(player_, song_, memory_.data(), mixRate, repeat);
+    player::StartPlayer(player_, song_, memory_.data(), rate, repeat);
 }
 
 std::vector<uint8_t> EngineRun::Render(size_t count) {

@@ -12,7 +12,7 @@ namespace player_test {
 class EngineRun {
 public:
     // Fails the test unless the engine accepts the file.
-    EngineRun(std::span<const uint8_t> file, uint16_t mixRate, bool repeat = true);
+    EngineRun(std::span<const uint8_t> file, player::MixRate rate, bool repeat = true);
     EngineRun(const EngineRun&) = delete;
     EngineRun& operator=(const EngineRun&) = delete;
 

@@ -22,7 +22,7 @@ uint8_t CellInstrument(const player::Player& player, int channel) {
 
 // libxmp's glissando: the nearest note of the channel's row.
 uint16_t NearestInPitch(const player::Player& player, const player::Channel& channel) {
-    const uint16_t* row = player.periods[channel.finetune];
+    const uint16_t* row = player.periods + channel.finetune * mod::PeriodRowWords;
     uint16_t nearest = row[0];
     for (int note = 1; note < mod::NoteCount; ++note)
         if (std::abs(row[note] - channel.period) < std::abs(nearest - channel.period)) nearest = row[note];
@@ -50,7 +50,7 @@ Departure KnownDeparture(const player::Player& player, int index, int playedTick
     departure.period |= keepsPeriod && channel.outputPeriod != channel.period;
     // Slides stop at 113 and 856 whatever the finetune; libxmp at the
     // finetune's B-3 and C-1.
-    const uint16_t* row = player.periods[channel.finetune];
+    const uint16_t* row = player.periods + channel.finetune * mod::PeriodRowWords;
     departure.period |= channel.period && (channel.period < row[mod::NoteCount - 1] || channel.period > row[0]);
     // An arpeggio past B-3 stays there (ProTracker reads past its table).
     if (effect == mod::Arpeggio && channel.parameter) {

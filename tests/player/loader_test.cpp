@@ -1,5 +1,6 @@
 // The loader: which files it refuses, how it bounds every field, and where
 // it places each part of a module.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -51,8 +52,9 @@ const Damage Damages[] = {
     {"Startrekker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "FLT4", 4); }, true},
     {"NoPositions", [](Bytes& file) { file[mod::SongLengthAt] = 0; }, false},
     {"AllPositions", [](Bytes& file) { file[mod::SongLengthAt] = 128; }, true},
-    {"MorePositionsThanTheOrderList", [](Bytes& file) { file[mod::SongLengthAt] = 129; }, false},
-    {"PatternNumberTooLarge", [](Bytes& file) { file[mod::OrderAt + 5] = 128; }, false},
+    {"MorePositionsThanTheOrderList", [](Bytes& file) { file[mod::SongLengthAt] = 129; }, true},
+    {"GarbagePastTheSong", [](Bytes& file) { file[mod::OrderAt + 5] = 0x80; file[mod::OrderAt + 127] = 0xFF; }, true},
+    {"GarbageInTheSong", [](Bytes& file) { file[mod::OrderAt + 1] = 0x80; }, false},
     {"PatternsCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes - 1); }, false},
     {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, true},
     {"UnplayedPatternPastTheFile", [](Bytes& file) { file[mod::OrderAt + 100] = 100; }, false},
@@ -75,6 +77,25 @@ TEST(LoaderFields, CountsThePatternsOfTheWholeOrderList) {
     ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
     EXPECT_EQ(song.patterns, 2);
     EXPECT_EQ(song.length, 1);
+}
+
+// Old trackers left entries of 80h and above past the song: ProTracker
+// counts the patterns from the highest entry, which such garbage cannot be.
+TEST(LoaderFields, PassesOverGarbagePastTheSongWhenCountingPatterns) {
+    Bytes file = TwoPatternModule();
+    for (int i = 3; i < mod::OrderCount; ++i) file[mod::OrderAt + i] = static_cast<uint8_t>(0x80 + i);
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    EXPECT_EQ(song.patterns, 2);
+    EXPECT_EQ(song.length, 3);
+}
+
+TEST(LoaderFields, ASongLongerThanTheOrderListPlaysItAll) {
+    Bytes file = TwoPatternModule();
+    file[mod::SongLengthAt] = 0xC8;
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    EXPECT_EQ(song.length, mod::OrderCount);
 }
 
 TEST(LoaderFields, BoundsEveryInstrumentField) {
@@ -135,11 +156,35 @@ TEST(Placement, PutsPatternsFirstAndEachSampleOnAParagraphOfItsOwn) {
     for (const player::Sample& sample : song.samples) {
         EXPECT_EQ(sample.paragraph, paragraph);
         const uint32_t bytes = sample.words * 2u;
-        EXPECT_TRUE(std::equal(file.begin() + sample.fileOffset, file.begin() + sample.fileOffset + bytes,
-                               memory.begin() + paragraph * player::ParagraphBytes));
-        paragraph += (bytes + player::ParagraphBytes - 1) / player::ParagraphBytes;
+        const auto placed = memory.begin() + paragraph * player::ParagraphBytes;
+        EXPECT_TRUE(std::equal(file.begin() + sample.fileOffset, file.begin() + sample.fileOffset + bytes, placed));
+        const uint32_t placedBytes = std::max(bytes, (sample.loopStart + sample.placedLoop) * 2u);
+        paragraph += (placedBytes + player::ParagraphBytes - 1) / player::ParagraphBytes;
     }
     EXPECT_EQ(song.paragraphs, paragraph);
+}
+
+// A loop shorter than MinPlacedLoopBytes is placed after itself again and
+// again, whole, until it is that long: a voice then wraps it seldom.
+TEST(Placement, RepeatsShortLoopsAfterThemselves) {
+    mod::Module module = player_test::BaseModule(1);
+    std::vector<int8_t> data(40);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int8_t>(i * 3);
+    module.instruments[0] = {"", data, 0, 64, 10, 6};   // the loop: bytes 10-15
+    module.instruments[1] = {"", std::vector<int8_t>(2000, 5), 0, 64, 0, 2000};  // long enough already
+    const Bytes file = mod::WriteModule(module);
+    player::Song song{};
+    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    const player::Sample& sample = song.samples[0];
+    EXPECT_EQ(sample.loopLength, 3);
+    EXPECT_EQ(sample.placedLoop * 2u, (player::MinPlacedLoopBytes + 5) / 6 * 6) << "whole loops, at least that long";
+    EXPECT_EQ(song.samples[1].placedLoop, song.samples[1].loopLength);
+
+    std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes, 0xEE);
+    player::PlaceModule(file.data(), song, memory.data());
+    const uint8_t* placed = memory.data() + sample.paragraph * player::ParagraphBytes;
+    for (uint32_t at = 10; at < 10u + sample.placedLoop * 2u; ++at)
+        ASSERT_EQ(placed[at], static_cast<uint8_t>(data[10 + (at - 10) % 6])) << at;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The engine's packed period table unpacks to ProTracker's, as ProTracker's
-// replay routine lists it (finetune 0 to 7, then -8 to -1).
+// The engine's packed period table unpacks to ProTracker's, laid out as
+// ProTracker's replay routine lays it out (finetune 0 to 7, then -8 to -1,
+// each row ended by a 0), with zeros after the last row.
 #include <gtest/gtest.h>
 
 #include "player/mod_format.h"
@@ -42,11 +43,18 @@ constexpr uint16_t ProTrackerPeriods[mod::FinetuneCount][mod::NoteCount] = {
 };
 
 TEST(PeriodTable, UnpacksToProTrackersTable) {
-    mod::PeriodRows rows{};
-    mod::UnpackPeriods(rows);
-    for (int finetune = 0; finetune < mod::FinetuneCount; ++finetune)
+    mod::PeriodWords words{};
+    mod::UnpackPeriods(words);
+    for (int finetune = 0; finetune < mod::FinetuneCount; ++finetune) {
+        const uint16_t* row = words + finetune * mod::PeriodRowWords;
         for (int note = 0; note < mod::NoteCount; ++note)
-            EXPECT_EQ(rows[finetune][note], ProTrackerPeriods[finetune][note]) << finetune << " " << note;
+            EXPECT_EQ(row[note], ProTrackerPeriods[finetune][note]) << finetune << " " << note;
+        EXPECT_EQ(row[mod::NoteCount], 0) << "after B-3 of finetune " << finetune;
+    }
+    for (int word = mod::FinetuneCount * mod::PeriodRowWords; word < mod::PeriodTableWords; ++word)
+        EXPECT_EQ(words[word], 0) << word;
+    EXPECT_EQ(mod::PeriodTableWords, mod::FinetuneCount * mod::PeriodRowWords + mod::MaxSemitones)
+        << "an arpeggio from the 0 of the last row reads its last word";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // reference comparison's fixtures keep clear of them.
 #include <algorithm>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,13 +157,82 @@ TEST_F(ProTracker, SlidesStopAt113WhateverTheFinetune) {
     EXPECT_EQ(Channel(0).period, mod::MinPeriod);
 }
 
-// ProTracker reads past its table there, libxmp goes on up: ours stays at B-3.
-TEST_F(ProTracker, ArpeggioPastTheTopStaysAtTheTop) {
-    Put(0, 0, {Note(33), player_test::LoopedSquare, mod::Arpeggio, 0x5F});
+// ProTracker looks the arpeggio's note up without a bound: a step past B-3
+// reads the 0 after its row (silence, the sample held where it is), then
+// the lowest notes of the next finetune's row; past the last row come
+// zeros. libxmp goes on up.
+TEST_F(ProTracker, ArpeggioPastTheTopReadsOnInTheTable) {
+    Put(0, 0, {Note(33), player_test::LoopedSquare, mod::Arpeggio, 0x3F});  // +3 and +15 semitones
     EngineRun& run = Start();
-    run.PlayTicks(3);
-    EXPECT_EQ(Channel(0).outputPeriod, mod::Periods[mod::NoteCount - 1]);
+    run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, Note(33));
+    const uint32_t held = run.player().voices[0].position;
+    const std::vector<uint8_t> silent = run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, 0);
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](uint8_t s) { return s == 128; }));
+    EXPECT_EQ(run.player().voices[0].position, held);
+    run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, 450) << "C-1 + 11 of finetune 1";
+    EXPECT_NE(run.player().voices[0].position, held);
 }
+
+TEST_F(ProTracker, ArpeggioPastTheLastFinetunesTopReadsZeros) {
+    Put(0, 0, {Note(33), player_test::LoopedSquare, mod::Extended, Ext(mod::SetFinetune, 0xF)});
+    Put(1, 0, {0, 0, mod::Arpeggio, 0x3F});
+    EngineRun& run = Start();
+    run.PlayTicks(Speed + 1);
+    EXPECT_EQ(Channel(0).period, 128);
+    run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, 0);
+    run.PlayTicks(1);
+    EXPECT_EQ(Channel(0).outputPeriod, 0) << "past the table";
+}
+
+// A channel whose sample has ended, or whose note's slot was empty, gets an
+// instrument without a note (or with a tone-portamento note): ProTracker
+// 2.3 gives every channel its instrument's loop at each row, so the new
+// instrument's loop sounds from that row, at its volume. One without a
+// loop leaves the channel silent. libxmp leaves it silent either way.
+struct SwapCase {
+    const char* name;
+    Cell note;  // row 0
+    Cell swap;  // row 8, when the pluck has ended (after about 36 ticks)
+    bool sounds;
+};
+void PrintTo(const SwapCase& swap, std::ostream* out) { *out << swap.name; }
+
+class InstrumentSwap : public ProTracker, public testing::WithParamInterface<SwapCase> {};
+
+TEST_P(InstrumentSwap, OnAStoppedChannelStartsTheNewLoop) {
+    const SwapCase& swap = GetParam();
+    Put(0, 0, swap.note);
+    Put(8, 0, swap.swap);
+    EngineRun& run = Start();
+    const std::vector<uint8_t> before = run.PlayTicks(8 * Speed);
+    EXPECT_FALSE(run.player().voices[0].playing);
+    EXPECT_TRUE(std::all_of(before.end() - 240, before.end(), [](uint8_t s) { return s == 128; }));
+    const std::vector<uint8_t> after = run.PlayTicks(Speed);
+    const uint8_t loudest = *std::max_element(after.begin(), after.end());
+    if (!swap.sounds) {
+        EXPECT_EQ(loudest, 128);
+        return;
+    }
+    const player::Voice& voice = run.player().voices[0];
+    EXPECT_TRUE(voice.playing);
+    EXPECT_EQ(voice.paragraph, run.song().samples[swap.swap.instrument - 1].paragraph);
+    EXPECT_EQ(Channel(0).outputVolume, run.song().samples[swap.swap.instrument - 1].volume);
+    EXPECT_GT(loudest, 128 + 10) << "from the swap's row on";
+}
+
+constexpr uint8_t EmptySlot = 9;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstrumentSwap,
+    testing::Values(SwapCase{"AfterTheSampleEnded", {Note(12), player_test::Pluck, 0, 0}, {0, player_test::QuietSquare, 0, 0}, true},
+                    SwapCase{"AfterAnEmptySlot", {Note(12), EmptySlot, 0, 0}, {0, player_test::LoopedSquare, 0, 0}, true},
+                    SwapCase{"WithAToneportamentoNote", {Note(12), player_test::Pluck, 0, 0},
+                             {Note(14), player_test::QuietSquare, mod::TonePorta, 0x10}, true},
+                    SwapCase{"OfAnInstrumentWithoutALoop", {Note(12), player_test::Pluck, 0, 0}, {0, player_test::Pluck, 0, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // libxmp slides once for the delayed row.
 TEST_F(ProTracker, PatternDelayRepeatsTheFirstTickEffects) {

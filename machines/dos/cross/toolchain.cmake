@@ -8,7 +8,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # Forced into the cache, so that a change here reaches an existing build tree.
 set(CMAKE_CXX_FLAGS
-  "-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
+  "-m16 -march=i386 -Oz -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics \
 -fno-stack-protector -malign-data=abi -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 \
 -ffunction-sections -fdata-sections -nostdlib -DDORVANE_DOS"

@@ -24,10 +24,14 @@ using real_mode::SoundMachine;
 using TimerWrite = std::pair<uint16_t, uint8_t>;
 
 constexpr int MixRate = 12000;
+constexpr uint32_t PitClock = 1193182;
+constexpr uint16_t Divisor = PitClock / MixRate;  // 99
+// What the engine mixes for under DOS: the rate the timer really runs at.
+constexpr player::MixRate TimerRate{PitClock, Divisor};
 constexpr uint8_t SpeakerOn = 0xD1, SpeakerOff = 0xD3, DirectOutput = 0x10;
 constexpr uint64_t ChainInterval = MixRate * 10 / 182;  // 659
 constexpr uint16_t MusicStatusOffset = 4;               // in MusicSettings
-const std::vector<TimerWrite> TakeTimer = {{0x43, 0x36}, {0x40, 99}, {0x40, 0}};
+const std::vector<TimerWrite> TakeTimer = {{0x43, 0x36}, {0x40, Divisor}, {0x40, 0}};
 const std::vector<TimerWrite> GiveBackTimer = {{0x43, 0x36}, {0x40, 0}, {0x40, 0}};
 
 std::vector<uint8_t> ReadFile(const char* path) {
@@ -68,7 +72,7 @@ TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
               static_cast<long>(sound.samples.size()));
     const uint64_t playing = sound.samples.size();  // one a timer interrupt at the mixing rate
     ASSERT_GT(playing, 4 * ChainInterval);
-    player_test::EngineRun host(Module(), MixRate);
+    player_test::EngineRun host(Module(), TimerRate);
     EXPECT_EQ(sound.samples, host.Render(playing)) << "the ring never ran dry, no sample lost";
 
     // Every interrupt at the standard rate, before and after, and every 659th in between.

@@ -1,0 +1,88 @@
+#include "player/disguised_formats.h"
+
+namespace player {
+namespace {
+
+constexpr uint16_t EightChannelCellBytes = 2 * mod::CellBytes;  // two cells where ProTracker has one
+constexpr uint8_t ModsGraveVolume = 64;
+constexpr uint16_t NoiseRunnerRecordBytes = 16;
+constexpr uint16_t NoiseRunnerLengthAt = 6;
+
+// "ADPCM": its first four bytes as one little-endian word, and the fifth.
+constexpr uint32_t PackedSampleMark = 'A' | 'D' << 8 | 'P' << 16 | uint32_t{'C'} << 24;
+constexpr uint8_t PackedSampleMarkEnd = 'M';
+constexpr uint8_t PackedSampleMarkBytes = 5;
+
+// What every byte of a cell holds in a packed format: (byte & mask) <= max.
+struct CellRule {
+    uint8_t mask, max;
+};
+struct CellLayout {
+    uint8_t bytes;
+    CellRule rules[mod::CellBytes];
+};
+// UNIC: note and the instrument's high bits in the first byte (at most
+// 24h and 1); NoiseRunner: effect * 4, parameter, note * 2 (at most 48h),
+// instrument * 8.
+constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}, {0, 0}}};
+constexpr CellLayout NoiseRunnerCells = {4, {{0x03, 0}, {0, 0}, {0xFF, 0x48}, {0x07, 0}}};
+
+uint16_t WordAt(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
+
+// Whether every cell of the stored patterns follows `cells`: the patterns'
+// rows hold the cells one after another.
+bool CellsFollow(const CellLayout& cells, const Song& song, ModuleMemory memory) {
+    uint8_t inCell = 0;
+    const uint16_t rows = static_cast<uint16_t>(song.patterns * cells.bytes * (mod::Rows / ParagraphBytes * mod::Channels));
+    for (uint16_t paragraph = 0; paragraph < rows; ++paragraph) {
+        uint8_t row[RowBytes];
+        CopyRow(memory, paragraph, row);
+        for (const uint8_t byte : row) {
+            const CellRule& rule = cells.rules[inCell];
+            if ((byte & rule.mask) > rule.max) return false;
+            if (++inCell == cells.bytes) inCell = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Each layout's size against the file's, rounded down to even.
+Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes) {
+    const uint32_t patternSpace = (fileBytes & ~uint32_t{1}) - mod::HeaderBytes;
+    const uint32_t cells = uint32_t{patterns} * mod::Rows * mod::Channels;
+    bool modsGrave = !header[mod::RestartAt] && patternSpace == cells * EightChannelCellBytes + sampleBytes;
+    bool unic = patternSpace == cells * UnicCells.bytes + sampleBytes;
+    uint32_t noiseRunnerSampleBytes = 0;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
+        const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
+        if (entry[mod::FinetuneAt]) unic = false;
+        if (WordAt(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
+            modsGrave = false;
+        noiseRunnerSampleBytes += uint32_t{WordAt(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
+    }
+    if (modsGrave) return Disguise::Certain;
+    if (unic) return Disguise::Unic;
+    const uint32_t ownPatterns = cells * mod::CellBytes;
+    return patternSpace != ownPatterns + sampleBytes && patternSpace == ownPatterns + noiseRunnerSampleBytes
+               ? Disguise::NoiseRunner
+               : Disguise::None;
+}
+
+bool HoldsProTrackerData(const Song& song, ModuleMemory memory) {
+    // Only the first sample lies where ProTracker's layout puts it.
+    for (const Sample& sample : song.samples) {
+        if (!sample.words) continue;
+        uint32_t start[RowBytes / 4];
+        CopyRow(memory, sample.paragraph, reinterpret_cast<uint8_t*>(start));
+        if (start[0] == PackedSampleMark && uint8_t(start[1]) == PackedSampleMarkEnd &&
+            sample.words * 2u >= PackedSampleMarkBytes)
+            return false;
+        break;
+    }
+    if (song.disguise == Disguise::None) return true;
+    return !CellsFollow(song.disguise == Disguise::Unic ? UnicCells : NoiseRunnerCells, song, memory);
+}
+
+}  // namespace player

@@ -1,0 +1,32 @@
+// Files that other trackers and packers write under a four-channel tag,
+// each of which would play as noise: told apart from ProTracker's own
+// modules by what their layout shows, and taken as ProTracker's wherever
+// that is not certain.
+//   Mod's Grave (converted from 669): eight channels. The file's size
+//     (rounded down to even) is that of eight-channel patterns, every
+//     sample with a length has finetune 0 and volume 64, the restart byte
+//     is 0: all three, for a four-channel module's size can fit too.
+//   UNIC Tracker: three-byte cells; the finetune in the name's last two
+//     bytes, ProTracker's finetune byte 0. Its size fits three-byte cells
+//     and every cell is a UNIC cell.
+//   NoiseRunner: instruments of 16 bytes from the file's start, cells of
+//     effect * 4, parameter, note * 2, instrument * 8. Its size fits its
+//     own instruments but not ProTracker's, and every cell is its cell.
+//   ModPlug's ADPCM samples: they begin with "ADPCM".
+#pragma once
+
+#include <stdint.h>
+
+#include "player/module_memory.h"
+#include "player/song.h"
+
+namespace player {
+
+// What the header and the file's size show.
+Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes);
+
+// Once the parts are placed: false for packed samples, or for the patterns
+// of the packed format the file's size fits.
+bool HoldsProTrackerData(const Song& song, ModuleMemory memory);
+
+}  // namespace player

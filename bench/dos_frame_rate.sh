@@ -1,19 +1,24 @@
 #!/bin/sh
 # Frames per second of dorvane.exe in DOSBox with the music (sbtype=sb16 and
-# tolvu.mod), headless, at each cycles setting given (default 3000), over
-# 263 x 8 frames (30 s): the FRAMES helper records a 1024 Hz count at every
-# 8th frame, so each missed retrace shows.
-#   bench/dos_frame_rate.sh [-b build] [-n sbtype] [cycles...]
+# tolvu.mod, or the module given with -m, played as TOLVU.MOD), headless, at
+# each cycles setting given (default 3000), over 263 x 8 frames (30 s): the
+# FRAMES helper records a 1024 Hz count at every 8th frame, so each missed
+# retrace shows. build/bench/two_word_loops.mod is the module that would
+# cost the most if loops' ends cost what their number does.
+#   bench/dos_frame_rate.sh [-b build] [-n sbtype] [-m module] [cycles...]
 set -eu
 build=build
 sbtype=sb16
-while getopts b:n: option; do
+module=
+while getopts b:n:m: option; do
     case $option in
         b) build=$OPTARG ;;
         n) sbtype=$OPTARG ;;
+        m) module=$OPTARG ;;
         *) exit 64 ;;
     esac
 done
+[ -n "$module" ] || module=$build/intro/tolvu.mod
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 3000
 key_tests=263
@@ -21,7 +26,7 @@ for cycles in "$@"; do
     run=$(mktemp -d)
     mkdir "$run/c"
     cp "$build/intro/dorvane.exe" "$run/c/DORVANE.EXE"
-    cp "$build/intro/tolvu.mod" "$run/c/TOLVU.MOD"
+    cp "$module" "$run/c/TOLVU.MOD"
     cp "$build/tests/machines/dos/dosbox/helpers/frames.com" "$run/c/FRAMES.COM"
     cat >"$run/dosbox.conf" <<CONF
 [cpu]

@@ -21,6 +21,11 @@ uint16_t ProbeModuleSegment;
 uint32_t ProbeRateClock;  // samples a second: clock / divisor
 uint16_t ProbeRateDivisor;
 uint8_t ProbeOutput[ProbeOutputBytes];
+// Where the song is after a render: the row playing and the samples left
+// of the tick.
+uint8_t ProbePosition;
+uint8_t ProbeRow;
+uint16_t ProbeSamplesLeft;
 
 uint16_t ProbeStart();
 void ProbeRender(uint16_t count);
@@ -36,6 +41,11 @@ uint16_t ProbeStart() {
     return 1;
 }
 
-void ProbeRender(uint16_t count) { player::RenderSamples(engine, ProbeOutput, count); }
+void ProbeRender(uint16_t count) {
+    player::RenderSamples(engine, ProbeOutput, count);
+    ProbePosition = engine.position;
+    ProbeRow = engine.row;
+    ProbeSamplesLeft = engine.samplesLeft;
+}
 
 }

@@ -83,6 +83,10 @@ uint32_t DosEngine::Call(uint32_t function, uint32_t argument, uint64_t* instruc
     return pc_.Reg(UC_X86_REG_EAX);
 }
 
+uint8_t DosEngine::Position() const { return pc_.Byte(Linear(ProbeSegment, Address("ProbePosition"))); }
+uint8_t DosEngine::Row() const { return pc_.Byte(Linear(ProbeSegment, Address("ProbeRow"))); }
+uint16_t DosEngine::SamplesLeft() const { return pc_.Word(Linear(ProbeSegment, Address("ProbeSamplesLeft"))); }
+
 std::vector<uint8_t> DosEngine::Render(uint16_t count, uint64_t* instructions) {
     if (count > OutputBytes) throw std::invalid_argument("more samples than the probe holds");
     Call(Address("ProbeRender"), count, instructions);

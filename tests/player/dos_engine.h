@@ -22,6 +22,10 @@ public:
     // The next `count` samples (at most the probe's buffer); `instructions`
     // counts what the emulated processor ran for them.
     std::vector<uint8_t> Render(uint16_t count, uint64_t* instructions = nullptr);
+    // Where the song is after the last render: position, row, samples left of the tick.
+    uint8_t Position() const;
+    uint8_t Row() const;
+    uint16_t SamplesLeft() const;
 
 private:
     uint32_t Call(uint32_t function, uint32_t argument, uint64_t* instructions);

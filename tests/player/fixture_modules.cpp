@@ -1,5 +1,6 @@
 #include "fixture_modules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace player_test {
@@ -342,6 +343,124 @@ Module BusyModule() {
                                                 Effects[channel][1]};
         }
     return module;
+}
+
+Module TwoWordLoops() {
+    Module module = BaseModule(1);
+    for (int channel = 0; channel < mod::Channels; ++channel) {
+        module.instruments[channel] = Looped("two words", {100, 40, -100, -40}, 0, mod::MaxVolume);
+        module.patterns[0][0][channel] = {Note(35), static_cast<uint8_t>(channel + 1), 0, 0};
+    }
+    return module;
+}
+
+namespace {
+
+// The fixture instruments at finetune 0 and volume 64, notes of every
+// instrument in both patterns.
+Module PlainModule() {
+    Module module = BaseModule(2);
+    for (mod::Instrument& instrument : module.instruments) {
+        instrument.finetune = 0;
+        instrument.volume = mod::MaxVolume;
+    }
+    for (int pattern = 0; pattern < 2; ++pattern)
+        for (int row = 0; row < mod::Rows; row += 4)
+            module.patterns[pattern][row][row / 4 % mod::Channels] = {Note(12 + row / 4), static_cast<uint8_t>(row / 4 % 5 + 1), 0, 0};
+    return module;
+}
+
+constexpr size_t PatternsAt = mod::HeaderBytes;
+
+void PutWord(Bytes& file, size_t at, uint32_t value) {
+    file[at] = static_cast<uint8_t>(value >> 8);
+    file[at + 1] = static_cast<uint8_t>(value);
+}
+
+void PutLong(Bytes& file, size_t at, uint32_t value) {
+    PutWord(file, at, value >> 16);
+    PutWord(file, at + 2, value);
+}
+
+}  // namespace
+
+Bytes ModsGraveFile(bool proTracker) {
+    Module module = PlainModule();
+    if (proTracker) module.instruments[2].volume = mod::MaxVolume - 1;
+    Bytes file = mod::WriteModule(module);
+    // The other four channels after each pattern's four.
+    const size_t patterns = module.patterns.size();
+    for (size_t pattern = patterns; pattern-- > 0;)
+        file.insert(file.begin() + PatternsAt + (pattern + 1) * mod::PatternBytes, mod::PatternBytes, 0);
+    return file;
+}
+
+Bytes UnicFile(bool proTracker) {
+    const Module module = PlainModule();
+    Bytes file = mod::WriteModule(module);
+    const size_t cells = module.patterns.size() * mod::Rows * mod::Channels;
+    if (proTracker) {
+        file.resize(file.size() - cells);  // 256 bytes a pattern short
+        return file;
+    }
+    // Each cell: note number (1 = C-1) and the instrument's high bit, then
+    // its low bits and the effect, then the parameter.
+    Bytes patterns;
+    for (const mod::Pattern& pattern : module.patterns)
+        for (const mod::Row& row : pattern)
+            for (const Cell& cell : row) {
+                uint8_t note = 0;
+                while (cell.period && note < mod::NoteCount && mod::Periods[note] != cell.period) ++note;
+                patterns.push_back(static_cast<uint8_t>((cell.period ? note + 1 : 0) | (cell.instrument & 0x10) << 2));
+                patterns.push_back(static_cast<uint8_t>((cell.instrument & 0x0F) << 4 | cell.effect));
+                patterns.push_back(cell.parameter);
+            }
+    file.erase(file.begin() + PatternsAt, file.begin() + PatternsAt + cells * mod::CellBytes);
+    file.insert(file.begin() + PatternsAt, patterns.begin(), patterns.end());
+    return file;
+}
+
+Bytes NoiseRunnerFile(bool proTracker) {
+    const Module module = PlainModule();
+    Bytes file = mod::WriteModule(module);
+    // The instrument records from the file's start: a zero byte, volume,
+    // sample address, length, loop address, loop length, finetune.
+    std::fill(file.begin(), file.begin() + mod::SongLengthAt, 0);
+    uint32_t address = 0x10000;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
+        const mod::Instrument& instrument = module.instruments[i];
+        const size_t at = i * 16u;
+        const auto words = static_cast<uint32_t>((instrument.data.size() + 1) / 2);
+        file[at + 1] = instrument.volume;
+        PutLong(file, at + 2, address);
+        PutWord(file, at + 6, words);
+        PutLong(file, at + 8, address + instrument.loopStart);
+        PutWord(file, at + 12, instrument.loopLength ? instrument.loopLength / 2 : 1);
+        address += words * 2;
+    }
+    // Cells of effect * 4, parameter, note * 2 (1 = C-1), instrument * 8.
+    size_t at = PatternsAt;
+    for (const mod::Pattern& pattern : module.patterns)
+        for (const mod::Row& row : pattern)
+            for (const Cell& cell : row) {
+                uint8_t note = 0;
+                while (cell.period && note < mod::NoteCount && mod::Periods[note] != cell.period) ++note;
+                file[at] = static_cast<uint8_t>(cell.effect * 4);
+                file[at + 1] = cell.parameter;
+                file[at + 2] = static_cast<uint8_t>(cell.period ? (note + 1) * 2 : 0);
+                file[at + 3] = static_cast<uint8_t>(cell.instrument * 8);
+                at += mod::CellBytes;
+            }
+    if (proTracker) file[PatternsAt + 7] = 0x01;
+    return file;
+}
+
+Bytes AdpcmFile(bool proTracker) {
+    Module module = PlainModule();
+    mod::Instrument& packed = module.instruments[proTracker ? 1 : 0];
+    const char mark[] = "ADPCM";
+    std::copy(mark, mark + 5, packed.data.begin());
+    return mod::WriteModule(module);
 }
 
 std::vector<Fixture> EffectFamilies() {

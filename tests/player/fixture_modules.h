@@ -39,4 +39,26 @@ std::vector<Fixture> EffectFamilies();
 // benchmarks mix.
 mod::Module BusyModule();
 
+// On all four channels a sample that is a loop of two words, at B-3
+// (period 113, the highest ProTracker plays), held: wrapped as the file
+// stores it, the loop would end about every second output sample.
+mod::Module TwoWordLoops();
+
+// Files other trackers write under the "M.K." tag, each from a module of
+// the fixture instruments (at finetune 0 and volume 64), and its variant
+// that keeps ProTracker's layout after all (`proTracker`).
+using Bytes = std::vector<uint8_t>;
+// Mod's Grave: patterns of eight channels; the variant has a sample at
+// volume 63, which a Mod's Grave file never has.
+Bytes ModsGraveFile(bool proTracker = false);
+// UNIC Tracker: three-byte cells; the variant is a ProTracker module cut
+// 256 bytes a pattern short, which UNIC's size fits but not its cells.
+Bytes UnicFile(bool proTracker = false);
+// NoiseRunner: its own instrument records and cells; the variant has one
+// cell that no NoiseRunner cell can be.
+Bytes NoiseRunnerFile(bool proTracker = false);
+// ModPlug's packed samples: the first sample begins with "ADPCM"; the
+// variant has it in the second.
+Bytes AdpcmFile(bool proTracker = false);
+
 }  // namespace player_test

@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "player/engine_run.h"
+#include "player/fixture_modules.h"
 #include "support/elf_symbols.h"
 #include "support/fake_dos.h"
-#include "player/engine_run.h"
 
 namespace {
 
@@ -159,7 +160,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StatusCase{"Missing", {.module = std::nullopt}, 1, 0, 0},
                     StatusCase{"ShorterThanItsPatterns", {.module = Cut(1084 + 512)}, 1, 0, 0},
                     StatusCase{"ReadFailsInASample", {.module = Module(), .moduleReadFailsAt = 20000}, 1, 1, 1},
-                    StatusCase{"TooLittleMemory", {.module = Module(), .freeParagraphs = 100}, 4, 1, 0}),
+                    StatusCase{"TooLittleMemory", {.module = Module(), .freeParagraphs = 100}, 4, 1, 0},
+                    // Other trackers' layouts under the M.K. tag: by the header, or once read.
+                    StatusCase{"ModsGraveEightChannels", {.module = player_test::ModsGraveFile()}, 1, 0, 0},
+                    StatusCase{"UnicTracker", {.module = player_test::UnicFile()}, 1, 1, 1},
+                    StatusCase{"NoiseRunner", {.module = player_test::NoiseRunnerFile()}, 1, 1, 1},
+                    StatusCase{"AdpcmSamples", {.module = player_test::AdpcmFile()}, 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The interrupt's instructions a sample, mixing and the old handler's calls
+// included, over 96 frames of `module`.
+double InstructionsPerSample(std::vector<uint8_t> module) {
+    FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false,
+                                            SoundMachine{.module = std::move(module), .countInterruptInstructions = true},
+                                            12});
+    machine.Run();
+    EXPECT_EQ(machine.exitCode, 0);
+    EXPECT_FALSE(machine.sound.samples.empty());
+    return static_cast<double>(machine.sound.interruptInstructions) / static_cast<double>(machine.sound.samples.size());
+}
+
+// Loops of two words at the highest note on every channel cost no more a
+// sample than the tune: a loop's end costs the same whatever its length
+// and the step, and it comes seldom.
+TEST(DosMusicCost, TwoWordLoopsAtTheTopCostNoMoreThanTheTune) {
+    const double tune = InstructionsPerSample(Module());
+    const double loops = InstructionsPerSample(mod::WriteModule(player_test::TwoWordLoops()));
+    RecordProperty("tune", std::to_string(tune));
+    RecordProperty("two_word_loops", std::to_string(loops));
+    EXPECT_LE(loops, tune);
+}
 
 }  // namespace

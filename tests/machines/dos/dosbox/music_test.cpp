@@ -18,13 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int MixRate = 12000;
-// The DOS program plays at the timer's rate: 1193182 / 99 interrupts a second.
-constexpr int PitClock = 1193182;
-constexpr double PlaybackRate = static_cast<double>(PitClock) / (PitClock / MixRate);
+// The DOS program plays at the timer's rate, 1193182 / 99 interrupts a
+// second, and its engine mixes for that rate.
+constexpr uint32_t PitClock = 1193182;
+constexpr uint16_t Divisor = PitClock / MixRate;
+constexpr double PlaybackRate = static_cast<double>(PitClock) / Divisor;
 // Envelope windows of about 50 ms that span the same music in both.
 constexpr size_t RenderWindow = 603;
 const size_t CaptureWindow = static_cast<size_t>(std::lround(RenderWindow * dosbox::CaptureRate / PlaybackRate));
-constexpr double MinEnvelopeCorrelation = 0.8;
+constexpr double MinEnvelopeCorrelation = 0.95;
 constexpr double Audible = 0.01;  // RMS of a window with music in it
 constexpr size_t AlignmentStep = dosbox::CaptureRate / 1000;
 
@@ -33,12 +35,12 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Our engine's render of the module on the host, as -1..1.
+// Our engine's render of the module on the host at the DOS program's rate, as -1..1.
 std::vector<double> HostRender(double seconds) {
     const std::vector<uint8_t> module = ReadBytes(TOLVU_MODULE);
-    player_test::EngineRun run(module, MixRate);
+    player_test::EngineRun run(module, player::MixRate{PitClock, Divisor});
     std::vector<double> signal;
-    for (uint8_t sample : run.Render(static_cast<size_t>(seconds * MixRate))) signal.push_back((sample - 128) / 128.0);
+    for (uint8_t sample : run.Render(static_cast<size_t>(seconds * PlaybackRate))) signal.push_back((sample - 128) / 128.0);
     return signal;
 }
 

@@ -1,0 +1,63 @@
+// Files other trackers write under a four-channel tag: refused where their
+// layout shows what they are (by the header and the file's size, or once
+// placed, by their patterns and samples), taken as ProTracker's where it
+// does not.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture_modules.h"
+#include "player/disguised_formats.h"
+
+namespace {
+
+using player_test::Bytes;
+
+struct DisguiseCase {
+    const char* name;
+    Bytes (*file)(bool proTracker);
+    bool headerShows;  // refused by ReadModuleHeader already
+};
+void PrintTo(const DisguiseCase& disguise, std::ostream* out) { *out << disguise.name; }
+
+// Whether the engine takes the file: its header, then its placed data.
+bool Takes(const Bytes& file, bool& headerTook) {
+    player::Song song{};
+    headerTook = player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
+    if (!headerTook) return false;
+    std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes);
+    player::PlaceModule(file.data(), song, memory.data());
+    return player::HoldsProTrackerData(song, memory.data());
+}
+
+class DisguisedFormat : public testing::TestWithParam<DisguiseCase> {};
+
+TEST_P(DisguisedFormat, IsRefused) {
+    bool headerTook = false;
+    EXPECT_FALSE(Takes(GetParam().file(false), headerTook));
+    EXPECT_EQ(headerTook, !GetParam().headerShows);
+}
+
+TEST_P(DisguisedFormat, ItsProTrackerTwinIsTaken) {
+    bool headerTook = false;
+    EXPECT_TRUE(Takes(GetParam().file(true), headerTook));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DisguisedFormat,
+                         testing::Values(DisguiseCase{"ModsGrave", player_test::ModsGraveFile, true},
+                                         DisguiseCase{"Unic", player_test::UnicFile, false},
+                                         DisguiseCase{"NoiseRunner", player_test::NoiseRunnerFile, false},
+                                         DisguiseCase{"Adpcm", player_test::AdpcmFile, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fixture family's own modules are ProTracker's, whatever their sizes.
+TEST(DisguisedFormats, EveryFixtureIsTaken) {
+    for (const player_test::Fixture& fixture : player_test::EffectFamilies()) {
+        bool headerTook = false;
+        EXPECT_TRUE(Takes(mod::WriteModule(fixture.module), headerTook)) << fixture.name;
+    }
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "machines/pc/module_player.h"
+#include "player/disguised_formats.h"
 #include "player/mod_format.h"
+#include "player/song.h"
 
 namespace host {
 namespace {
@@ -16,17 +18,20 @@ constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
 uint16_t WordAt(const Bytes& file, size_t at) { return static_cast<uint16_t>(file[at] << 8 | file[at + 1]); }
 }  // namespace
 
-bool IsShortFourChannelMod(const Bytes& file) {
+bool RefusesFourChannelMod(const Bytes& file) {
     if (file.size() < mod::HeaderBytes) return false;
     const std::string_view signature(reinterpret_cast<const char*>(&file[mod::SignatureAt]), mod::SignatureBytes);
     if (std::find(std::begin(mod::Signatures), std::end(mod::Signatures), signature) == std::end(mod::Signatures))
         return false;
-    const uint8_t* order = &file[mod::OrderAt];
-    const size_t patterns = *std::max_element(order, order + mod::OrderCount) + size_t{1};
-    size_t expected = mod::HeaderBytes + patterns * mod::PatternBytes;
+    player::Song song{};
+    if (!player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song)) return true;
+    size_t expected = mod::HeaderBytes + player::PatternBytes(song);
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i)
         expected += size_t{2} * WordAt(file, mod::InstrumentsAt + i * mod::InstrumentBytes + mod::LengthAt);
-    return file.size() < expected;
+    if (file.size() < expected) return true;
+    std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
+    player::PlaceModule(file.data(), song, memory.data());
+    return !player::HoldsProTrackerData(song, memory.data());
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {

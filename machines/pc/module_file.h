@@ -14,8 +14,10 @@ namespace host {
 // ModulePlayer::Playing, or the status that says why not.
 uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
 
-// Whether `file` is a four-channel MOD that ends inside its patterns or
-// sample data (libxmp would play it all the same; the player wants it whole).
-bool IsShortFourChannelMod(const std::vector<uint8_t>& file);
+// Whether `file` has a four-channel tag but our engine does not take it
+// whole: it ends inside its patterns or sample data, or its layout shows
+// another tracker's format (libxmp would play either all the same; the
+// player wants ProTracker's modules whole, as the DOS program does).
+bool RefusesFourChannelMod(const std::vector<uint8_t>& file);
 
 }  // namespace host

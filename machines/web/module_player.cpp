@@ -26,7 +26,7 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
     if (IsPlaying()) return AlreadyPlaying;
     std::vector<uint8_t> file;
     if (const uint16_t status = ReadModule(files, name, file); status != Playing) return status;
-    if (IsShortFourChannelMod(file)) return Unplayable;
+    if (RefusesFourChannelMod(file)) return Unplayable;
     player::Song song;
     if (const uint16_t status = MusicStatus(file.data(), static_cast<uint32_t>(file.size()), song); status != Playing)
         return status;

@@ -314,6 +314,28 @@ Module PatternDelays() {
     return module;
 }
 
+// Instruments given to channels whose samples have ended (or whose slot
+// was empty): without a note, and with a tone-portamento note.
+Module InstrumentSwaps() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), Pluck, 0, 0}).At(8, 0, {0, QuietSquare, 0, 0})
+        .At(0, 1, {Note(16), 9, 0, 0}).At(2, 1, {0, LoopedSquare, 0, 0})
+        .At(0, 2, {Note(19), Pluck, 0, 0}).At(8, 2, {Note(20), FlatSquare, mod::TonePorta, 0x08})
+        .RestAndEnd(12);
+    return module;
+}
+
+// Arpeggios past B-3: into the 0 after the row and the next finetune's row.
+Module ArpeggiosPastTheTop() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(33), LoopedSquare, mod::Arpeggio, 0x3F}).Hold(1, 3, 0, mod::Arpeggio, 0x3F)
+        .At(0, 1, {Note(30), SharpSquare, mod::Arpeggio, 0x7C}).Hold(1, 3, 1, mod::Arpeggio, 0x7C)
+        .RestAndEnd(4);
+    return module;
+}
+
 }  // namespace
 
 uint16_t Note(int index) { return mod::Periods[index]; }
@@ -329,6 +351,16 @@ Module BaseModule(size_t patterns) {
     module.patterns.resize(patterns);
     for (size_t i = 0; i < patterns; ++i) module.order.push_back(static_cast<uint8_t>(i));
     return module;
+}
+
+std::vector<Fixture> ProTrackerCases() {
+    return {{"InstrumentSwap", InstrumentSwaps()}, {"ArpeggioPastTheTop", ArpeggiosPastTheTop()}};
+}
+
+Bytes GarbagePastTheSong() {
+    Bytes file = mod::WriteModule(PatternBreaks());
+    for (uint16_t i = file[mod::SongLengthAt]; i < mod::OrderCount; ++i) file[mod::OrderAt + i] = static_cast<uint8_t>(0x80 + i);
+    return file;
 }
 
 Module BusyModule() {

@@ -35,6 +35,15 @@ struct Fixture {
 // One module per effect family.
 std::vector<Fixture> EffectFamilies();
 
+// Where ProTracker, which our engine follows, and libxmp part: instruments
+// given to channels whose samples have ended, arpeggios past B-3.
+std::vector<Fixture> ProTrackerCases();
+
+using Bytes = std::vector<uint8_t>;
+// The pattern-break family with entries of 80h and above in the order list
+// past the song, as old trackers left them.
+Bytes GarbagePastTheSong();
+
 // All four channels busy all the time, with effects on every row: what the
 // benchmarks mix.
 mod::Module BusyModule();
@@ -47,7 +56,6 @@ mod::Module TwoWordLoops();
 // Files other trackers write under the "M.K." tag, each from a module of
 // the fixture instruments (at finetune 0 and volume 64), and its variant
 // that keeps ProTracker's layout after all (`proTracker`).
-using Bytes = std::vector<uint8_t>;
 // Mod's Grave: patterns of eight channels; the variant has a sample at
 // volume 63, which a Mod's Grave file never has.
 Bytes ModsGraveFile(bool proTracker = false);

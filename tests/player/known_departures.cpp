@@ -29,12 +29,16 @@ uint16_t NearestInPitch(const player::Player& player, const player::Channel& cha
     return nearest;
 }
 
+bool Is(const player::Channel& channel, uint8_t effect) {
+    return channel.effect == effect || (effect == mod::TonePorta && channel.effect == mod::TonePortaVolumeSlide);
+}
+
 bool Vibrating(uint8_t effect) { return effect == mod::Vibrato || effect == mod::VibratoVolumeSlide; }
 bool Porting(uint8_t effect) { return effect == mod::TonePorta || effect == mod::TonePortaVolumeSlide; }
 
 }  // namespace
 
-Departure KnownDeparture(const player::Player& player, int index, int playedTick) {
+Departure KnownDepartures::After(const player::Player& player, int index, int playedTick) {
     const player::Channel& channel = player.channels[index];
     const player::Voice& voice = player.voices[index];
     const uint8_t effect = channel.effect, command = channel.parameter >> 4;
@@ -52,7 +56,8 @@ Departure KnownDeparture(const player::Player& player, int index, int playedTick
     // finetune's B-3 and C-1.
     const uint16_t* row = player.periods + channel.finetune * mod::PeriodRowWords;
     departure.period |= channel.period && (channel.period < row[mod::NoteCount - 1] || channel.period > row[0]);
-    // An arpeggio past B-3 stays there (ProTracker reads past its table).
+    // An arpeggio past B-3 reads ProTracker's table on: the 0 after the row,
+    // then the next finetune's lowest notes; libxmp goes on up.
     if (effect == mod::Arpeggio && channel.parameter) {
         int note = 0;
         while (note < mod::NoteCount && channel.period < row[note]) ++note;
@@ -73,10 +78,34 @@ Departure KnownDeparture(const player::Player& player, int index, int playedTick
     if (delayedNote && CellInstrument(player, index) && playedTick < (channel.parameter & 0x0F))
         departure.period = departure.volume = departure.instrument = true;
 
-    // A sample that ended goes on with the loop of an instrument given since.
+    // A sample that ended goes on with the loop of an instrument given since;
+    // one that has ended starts the loop of an instrument given later, from
+    // its row on, until a note starts the channel again. libxmp lets the
+    // sample end in silence.
     if (voice.playing && channel.instrument &&
         voice.paragraph != player.song->samples[channel.instrument - 1].paragraph)
         departure.volume = true;
+    if (channel.trigger || !voice.playing) loopGiven_[index] = false;
+    else if (!playing_[index]) loopGiven_[index] = true;
+    playing_[index] = voice.playing;
+    departure.volume |= loopGiven_[index];
+
+    // A tone-portamento note with another instrument than the one sounding:
+    // ProTracker takes it (its volume, finetune and loop) for the glide,
+    // libxmp keeps the channel's.
+    if (channel.note && playedTick == 0) {
+        const uint8_t given = CellInstrument(player, index);
+        glideTakes_[index] = Porting(effect) && given && given <= mod::InstrumentCount &&
+                             (loopGiven_[index] || voice.paragraph != player.song->samples[given - 1].paragraph);
+    }
+    if (glideTakes_[index]) departure.period = departure.volume = departure.instrument = true;
+
+    // A note of an empty instrument: libxmp takes no instrument, and no
+    // period until the next note.
+    const bool empty = channel.instrument && !player.song->samples[channel.instrument - 1].words;
+    if (channel.note && !Is(channel, mod::TonePorta)) periodless_[index] = empty;
+    departure.instrument |= empty;
+    departure.period |= periodless_[index];
     return departure;
 }
 

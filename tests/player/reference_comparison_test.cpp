@@ -28,10 +28,15 @@ constexpr double MinEnvelopeCorrelation = 0.95;
 constexpr int MaxTicks = 40000;
 constexpr int MaxReportedMismatches = 4;
 
+// Generated to keep clear of every known departure, generated to show
+// some, or music; where ours follows ProTracker on purpose, the loudness
+// parts too.
+enum class Kind { Clear, Departing, Music };
+
 struct ComparedModule {
     std::string name;
     std::vector<uint8_t> file;
-    bool generated;  // made to keep clear of every known departure
+    Kind kind;
 };
 
 void PrintTo(const ComparedModule& module, std::ostream* out) { *out << module.name; }
@@ -39,14 +44,17 @@ void PrintTo(const ComparedModule& module, std::ostream* out) { *out << module.n
 std::vector<ComparedModule> ComparedModules() {
     std::vector<ComparedModule> modules;
     for (const player_test::Fixture& fixture : player_test::EffectFamilies())
-        modules.push_back({fixture.name, mod::WriteModule(fixture.module), true});
+        modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Clear});
+    modules.push_back({"GarbagePastTheSong", player_test::GarbagePastTheSong(), Kind::Clear});
+    for (const player_test::Fixture& fixture : player_test::ProTrackerCases())
+        modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Departing});
     std::istringstream files(REFERENCE_MODULE_FILES);
     for (std::string path; std::getline(files, path, ';');) {
         if (path.empty()) continue;
         std::ifstream in(path, std::ios::binary);
         std::string name = path.substr(path.find_last_of('/') + 1);
         for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        modules.push_back({name, {std::istreambuf_iterator<char>(in), {}}, false});
+        modules.push_back({name, {std::istreambuf_iterator<char>(in), {}}, Kind::Music});
     }
     return modules;
 }
@@ -101,7 +109,7 @@ TickState TheirState(const xmp_frame_info& info) {
     return state;
 }
 
-TickState OurState(const player::Player& player, int tick, int playedTick) {
+TickState OurState(const player::Player& player, int tick, int playedTick, player_test::KnownDepartures& known) {
     TickState state{player.position, player.row, tick, {}, {}, {}, {}};
     for (int c = 0; c < mod::Channels; ++c) {
         const player::Channel& channel = player.channels[c];
@@ -109,7 +117,7 @@ TickState OurState(const player::Player& player, int tick, int playedTick) {
         // libxmp reports no volume for a sample that has played to its end.
         state.volume[c] = player.voices[c].playing ? channel.outputVolume : 0;
         state.instrument[c] = channel.instrument;
-        state.departures[c] = player_test::KnownDeparture(player, c, playedTick);
+        state.departures[c] = known.After(player, c, playedTick);
     }
     return state;
 }
@@ -123,6 +131,7 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
     LibxmpRun theirs(module.file, MixRate);
 
     std::vector<double> ourAudio, theirAudio;
+    player_test::KnownDepartures known;
     int mismatches = 0, departures = 0, ticks = 0, loopTick = 0, rowTick = 0;
     for (; ticks < MaxTicks && (!loopTick || ticks < loopTick * 3 / 2); ++ticks) {
         player::Player& player = ours.player();
@@ -132,7 +141,7 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
         const int playedTick = player.tick;
         player::PlayTick(player);
         // libxmp reports a tick's state before mixing it.
-        const TickState mine = OurState(player, rowTick, playedTick);
+        const TickState mine = OurState(player, rowTick, playedTick, known);
         for (const player_test::Departure& departure : mine.departures) departures += departure.any();
         for (uint8_t sample : ours.Render(player.samplesLeft)) ourAudio.push_back(sample - 128.0);
         theirs.PlayTick();
@@ -145,9 +154,11 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << ticks << " ticks";
-    if (module.generated) EXPECT_EQ(departures, 0) << "channel ticks left out of the comparison";
-    else RecordProperty("channel ticks left out as known departures", departures);
+    if (module.kind == Kind::Clear) EXPECT_EQ(departures, 0) << "channel ticks left out of the comparison";
+    if (module.kind == Kind::Departing) EXPECT_GT(departures, 0) << "no departure shown";
+    RecordProperty("channel ticks left out as known departures", departures);
     EXPECT_GT(loopTick, 0) << "the song never looped";
+    if (module.kind == Kind::Departing) return;  // the departures are what is heard
 
     const auto ourEnvelope = player_test::LoudnessEnvelope(ourAudio, EnvelopeWindow);
     const auto theirEnvelope = player_test::LoudnessEnvelope(theirAudio, EnvelopeWindow);

@@ -10,6 +10,8 @@
 
 #include "support/host_machine.h"
 #include "intro/module_player.h"
+#include "player/fixture_modules.h"
+#include "player/mod_format.h"
 #include "support/test_module.h"
 
 namespace {
@@ -60,6 +62,13 @@ int Peak(const std::vector<int16_t>& samples, int channel) {
     return peak;
 }
 
+// Entries of 80h and above in the order list past the song, as old
+// trackers left them.
+std::vector<uint8_t> GarbagePastTheSong(std::vector<uint8_t> file) {
+    for (uint16_t i = file[mod::SongLengthAt]; i < mod::OrderCount; ++i) file[mod::OrderAt + i] = 0xA0;
+    return file;
+}
+
 TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
     const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
     struct Case {
@@ -81,6 +90,11 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
         {"only the header", "tolvu.mod", {song.begin(), song.begin() + 1084}, 1},
         {"no module", "tolvu.mod", std::vector<uint8_t>(song.size(), 'x'), 1},
         {"larger than conventional memory", "tolvu.mod", std::vector<uint8_t>(640 * 1024 + 1), 4},
+        {"garbage past the song", "tolvu.mod", GarbagePastTheSong(song), 0},
+        {"Mod's Grave's eight channels", "tolvu.mod", player_test::ModsGraveFile(), 1},
+        {"UNIC Tracker's cells", "tolvu.mod", player_test::UnicFile(), 1},
+        {"NoiseRunner's layout", "tolvu.mod", player_test::NoiseRunnerFile(), 1},
+        {"ADPCM samples", "tolvu.mod", player_test::AdpcmFile(), 1},
     };
     std::filesystem::create_directory(folder / "folder");
     for (const Case& c : cases) {

@@ -1,10 +1,12 @@
-// libFuzzer: any file through the engine's loader and, when it takes it, a
-// second of playback; ASan watches every read of the module and the state.
+// libFuzzer: any file through the engine's loader and, when it takes it
+// (its data too), a second of playback; ASan watches every read of the
+// module and the state.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "player/disguised_formats.h"
 #include "player/module_memory.h"
 #include "player/player.h"
 
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
     player::PlaceModule(data, song, memory.data());
+    if (!player::HoldsProTrackerData(song, memory.data())) return 0;
 
     const auto rate = static_cast<uint16_t>(player::MinMixRate + data[0] * RateStep);
     auto engine = std::make_unique<player::Player>();

@@ -293,6 +293,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(driver.execute_script(labels), ["Mute", "Full screen"])
 
             browser.press(driver, "#mute", "mouse")
+            browser.wait_for(driver, "DorvaneMusic.level() === 0")
             self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
                              ["running", []])
             # Space presses a focused button when it is released.

@@ -45,14 +45,14 @@ TEST_F(VirtualPc, VectorsTheBiosLeavesAlonePointToAnIret) {
 }
 
 TEST_F(VirtualPc, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
-    machine.bus.recording = true;
+    machine.bus.Record(true);
     PortOut(vga::DacWriteIndexPort, 7);
     const uint8_t unmapped = PortIn(0x2A0);
     PortOut(vga::DacDataPort, 63);
-    machine.bus.recording = false;
+    machine.bus.Record(false);
     PortOut(vga::DacDataPort, 1);
     EXPECT_EQ(unmapped, 0xFF);
-    EXPECT_EQ(machine.bus.recorded, (std::vector<PortAccess>{{PortAccess::Out, vga::DacWriteIndexPort, 7},
+    EXPECT_EQ(machine.bus.Recorded(), (std::vector<PortAccess>{{PortAccess::Out, vga::DacWriteIndexPort, 7},
                                                              {PortAccess::In, 0x2A0, 0xFF},
                                                              {PortAccess::Out, vga::DacDataPort, 63}}));
 }

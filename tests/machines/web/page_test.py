@@ -73,7 +73,24 @@ window.AudioContext = class extends AudioContext {
 };
 """
 
+TWO_CLOSE_FRAMES = f"""
+const [atLeast, done] = arguments;
+const read = () => [DorvanePage.framesShown, (function () {{{CANVAS_RGB}}})("screen")];
+const first = read();
+const channel = new MessageChannel();
+channel.port1.onmessage = () => {{
+  if (DorvanePage.framesShown >= first[0] + atLeast) done([first, read()]);
+  else channel.port2.postMessage(0);
+}};
+channel.port2.postMessage(0);
+"""
+
 RECTANGLE = "return document.getElementById(arguments[0]).getBoundingClientRect().toJSON();"
+
+# The phone, as browser.PHONE has it upright, and turned.
+UPRIGHT = (browser.PHONE["deviceMetrics"]["width"], browser.PHONE["deviceMetrics"]["height"])
+SIDEWAYS = UPRIGHT[::-1]
+PHONE_PIXEL_RATIO = browser.PHONE["deviceMetrics"]["pixelRatio"]
 
 # The ways of pressing a key on the intro's frame, by WebDriver's pointers.
 POINTER_KINDS = ["mouse", "pen", "touch"]
@@ -217,11 +234,11 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
                                      ["running", []])
 
-    def frame_and_canvas(self, driver):
-        """The frames shown and the canvas's RGB, read at one moment."""
-        shown, (_, _, rgb) = driver.execute_script(
-            f"return [DorvanePage.framesShown, (() => {{{CANVAS_RGB}}})()];", "screen")
-        return shown, base64.b64decode(rgb)
+    def two_close_frames(self, driver):
+        """The frames shown and the canvas's RGB, read twice, a few of the
+        virtual clock's frames apart (the page's turns between them)."""
+        reads = driver.execute_async_script(TWO_CLOSE_FRAMES, 2 * FRAMES_PER_CHARACTER)
+        return [(shown, base64.b64decode(rgb)) for shown, (_, _, rgb) in reads]
 
     def rectangle(self, driver, element_id):
         return driver.execute_script(RECTANGLE, element_id)
@@ -423,14 +440,13 @@ class PageTest(unittest.TestCase):
     def test_a_phone_by_touch_alone(self):
         """On a phone (Chromium's mobile emulation, 390x844, touch only, music
         only after a gesture): a tap on the start screen starts the intro and
-        its music, the band scrolls, the frame fills the width upright and
-        the height sideways at 4:3 and runs on through the turns, a tap on
-        the frame ends it at the end of its character, the end screen shows,
-        and Watch again by tap runs it again."""
+        its music, the band scrolls, a tap on the frame ends it at the end of
+        its character, the end screen shows, and Watch again by tap runs it
+        again, with its music."""
         with browser.served(WEB_DIR) as base, \
                 browser.chromium(autoplay_policy="user-gesture-required", mobile=browser.PHONE) as driver:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_GESTURES})
-            self.open(driver, query=None, url=f"{base}/index.html")
+            self.open(driver, url=f"{base}/index.html")
             self.assertEqual(driver.execute_script("return getComputedStyle(document.documentElement).touchAction;"),
                              "manipulation", "no zoom on a double tap")
             browser.press(driver, "#start", offset=self.corner(driver, "#start"))
@@ -438,31 +454,12 @@ class PageTest(unittest.TestCase):
             self.assert_music_from_the_tap(driver, "the first run")
 
             self.wait_for_frames(driver, 4 * FRAMES_PER_CHARACTER)  # text in the band
-            shown, before = self.frame_and_canvas(driver)
-            time.sleep(0.2)
-            shown_later, after = self.frame_and_canvas(driver)
-            # A pixel at each step of the intro, which may miss a retrace in real time.
-            self.assertIn(band_shift(before, after), range(1, shown_later - shown + 1), "the band scrolls")
-
-            self.assertGreaterEqual(self.rectangle(driver, "screen")["width"], 380)
-            self.assert_frame_fills(driver, "width", "phone_portrait.png")
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
-                "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
-            turned_at = driver.execute_script("return DorvanePage.framesShown;")
-            self.wait_for_frames(driver, turned_at + FRAMES_PER_CHARACTER)
-            self.assert_frame_fills(driver, "height", "phone_landscape.png")
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
-                "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
-            turned_at = driver.execute_script("return DorvanePage.framesShown;")
-            self.wait_for_frames(driver, turned_at + FRAMES_PER_CHARACTER)
-            self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
-                             ["running", []])
+            (shown, before), (shown_later, after) = self.two_close_frames(driver)
+            self.assertEqual(band_shift(before, after), shown_later - shown, "the band scrolls a pixel a frame")
 
             for run in range(2):
                 key_frame, shown = self.end_with(driver, lambda: browser.press(driver, "#screen"), FRAMES_PER_CHARACTER)
-                self.assertIn(shown - key_frame, range(1, FRAMES_PER_CHARACTER + 1), f"run {run}")
+                self.assertLess(shown - key_frame, FRAMES_PER_CHARACTER, f"run {run}")
                 self.assertEqual(driver.execute_script(
                     "return ['screen', 'text', 'again'].map((id) => document.getElementById(id).hidden);"),
                     [True, False, False])
@@ -470,6 +467,29 @@ class PageTest(unittest.TestCase):
                 browser.press(driver, "#again")
                 browser.wait_for(driver, "DorvanePage.state === 'running'")
                 self.assert_music_from_the_tap(driver, f"run {run + 1}")
+
+    def test_the_frame_fills_a_phone_upright_and_sideways(self):
+        """On a phone, in real time: the frame at least 380 pixels wide,
+        filling the width upright and the height sideways at 4:3, centred,
+        nothing to scroll, as screenshots show; the intro runs on through
+        the turns."""
+        with browser.served(WEB_DIR) as base, browser.chromium(mobile=browser.PHONE) as driver:
+            self.open(driver, query=None, url=f"{base}/index.html")
+            browser.press(driver, "#start-button")
+            self.wait_for_frames(driver, 0)
+            self.assertGreaterEqual(self.rectangle(driver, "screen")["width"], 380)
+            self.assert_frame_fills(driver, "width", "phone_portrait.png")
+            for (width, height), (orientation, angle), fills, screenshot in [
+                    (SIDEWAYS, ("landscapePrimary", 90), "height", "phone_landscape.png"),
+                    (UPRIGHT, ("portraitPrimary", 0), "width", "phone_portrait.png")]:
+                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": PHONE_PIXEL_RATIO, "mobile": True,
+                    "screenOrientation": {"type": orientation, "angle": angle}})
+                turned_at = driver.execute_script("return DorvanePage.framesShown;")
+                self.wait_for_frames(driver, turned_at + FRAMES_PER_CHARACTER)
+                self.assert_frame_fills(driver, fills, screenshot)
+            self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
+                             ["running", []])
 
     def assert_music_from_the_tap(self, driver, run):
         """The music's AudioContext made or resumed inside the tap's click,

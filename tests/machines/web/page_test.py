@@ -1,8 +1,8 @@
 """The page in headless Chromium, against the host program: run one case as
 `page_test.py PageTest.test_name` with WEB_DIR (the built page), WEB_ZIP (the
 release's zip of it), HOST_PROGRAM and INTRO_DIR (the host program and the
-folder it runs from) set. The phone's case leaves its screenshots in the
-current folder."""
+folder it runs from) set. The phone's layout case leaves its screenshots in
+the current folder."""
 
 import base64
 import io

@@ -61,10 +61,10 @@ const DorvaneMusic = (() => {
 
   const available = typeof AudioWorkletNode === "function";
 
-  // The browser's audio takes about 100 ms to start the first time, and the
-  // first AudioContext blocks the page that long. Asking for the media
-  // devices starts it without blocking, from the page's load on, well
-  // before anyone presses start.
+  // The browser's audio takes about 100 ms to start the first time, and an
+  // AudioContext made meanwhile blocks the page until it runs. Asking for
+  // the media devices starts it without blocking, from the page's load on,
+  // so the AudioContext made when start is pressed seldom waits.
   if (available && navigator.mediaDevices) navigator.mediaDevices.enumerateDevices().catch(() => {});
 
   // The AudioContext at `rate`, made or resumed now: the intro's start is
@@ -127,8 +127,8 @@ const DorvaneMusic = (() => {
     playback = null;
   }
 
-  // The largest sample of the last analyser's window of what sounds (0 is
-  // silence), null while nothing plays.
+  // The largest sample in the analyser's last window of what sounds (0 is
+  // silence), null while nothing plays (for the tests).
   function level() {
     if (!playback || !playback.node) return null;
     const samples = new Float32Array(playback.output.analyser.fftSize);

@@ -14,7 +14,7 @@ GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
-constexpr ScrollText OwnExecutable = MakeText("dorvane.exe");
+constexpr ScrollText OwnExecutable = MakeText(ExecutableFileName);
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
 constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
 

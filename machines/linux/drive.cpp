@@ -1,12 +1,12 @@
 #include "machines/linux/drive.h"
 
+#include "intro/intro.h"
+
 namespace host {
 namespace {
-constexpr const char* ProgramFile = "dorvane.exe";
-
 bool HoldsProgram(const std::filesystem::path& folder) {
     std::error_code error;
-    return std::filesystem::exists(folder / ProgramFile, error);
+    return std::filesystem::exists(folder / ExecutableFileName, error);
 }
 }  // namespace
 

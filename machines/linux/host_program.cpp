@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/command_line.h"
 #include "machines/linux/front_end.h"
+#include "machines/linux/output_file.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/sdl_audio.h"
 #include "machines/linux/terminal.h"
@@ -89,7 +91,12 @@ void Record(Machine& machine, VideoRecorder& recorder) {
     };
 }
 
-int RunMachine(const Options& options) {
+// What the intro reads: no output may be one of these.
+std::array<std::filesystem::path, 2> IntroFiles(const std::filesystem::path& drive) {
+    return {HostPath(drive, ExecutableFileName), HostPath(drive, ModuleFileName)};
+}
+
+int RunMachine(const Options& options, const std::filesystem::path& drive) {
     InstallSignalHandlers();
     const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
     if (!resolved) {
@@ -112,8 +119,7 @@ int RunMachine(const Options& options) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.directory = options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
-                                                    : std::filesystem::path(options.drive);
+    machine.files.directory = drive;
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
@@ -166,20 +172,23 @@ int RunHostProgram(std::span<const char* const> arguments) {
         return 0;
     }
     const Options& options = parsed.options;
-    const std::pair<const std::string&, const char*> outputs[] = {
-        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
-    for (const auto& [path, what] : outputs) {
-        if (!path.empty() && !CanWrite(path)) {
-            std::fprintf(stderr, "dorvane: cannot write the %s %s\n", what, path.c_str());
-            return UsageExitCode;
-        }
-    }
     std::error_code error;
     if (!options.drive.empty() && !std::filesystem::is_directory(options.drive, error)) {
         std::fprintf(stderr, "dorvane: --drive %s is no folder\n", options.drive.c_str());
         return UsageExitCode;
     }
-    return RunMachine(parsed.options);
+    const std::filesystem::path drive =
+        options.drive.empty() ? ChooseDrive(".", InstalledDataFolder()) : std::filesystem::path(options.drive);
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
+    for (const auto& [path, what] : outputs) {
+        const std::string refusal = path.empty() ? "" : RefusedTarget(path, IntroFiles(drive));
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "dorvane: cannot write the %s %s: %s\n", what, path.c_str(), refusal.c_str());
+            return UsageExitCode;
+        }
+    }
+    return RunMachine(options, drive);
 }
 
 }  // namespace host

@@ -150,6 +150,10 @@ int RunMachine(const Options& options, const std::filesystem::path& drive) {
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
         if (code == 0) code = OutputFileExitCode;
+    } else if (recording && recording->Full()) {
+        std::fprintf(stderr, "dorvane: the audio recording %s stopped at WAV's 4 GiB limit; it holds the music up to there\n",
+                     options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
     }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
         std::fprintf(stderr, "dorvane: cannot write the video %s\n", options.recordVideo.c_str());

@@ -5,6 +5,7 @@ namespace {
 constexpr uint16_t Channels = 2;
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
+static_assert(BytesPerFrame == WavFrameBytes);
 constexpr uint16_t Pcm = 1;
 constexpr uint32_t FormatChunkBytes = 16;
 
@@ -37,13 +38,19 @@ std::array<uint8_t, WavHeaderBytes> WavHeader(uint32_t dataBytes, uint32_t rate)
     return header;
 }
 
-WavFile::WavFile(const std::string& path) : file_(path) {
+WavFile::WavFile(const std::string& path, uint32_t dataLimit)
+    : file_(path), dataLimit_(dataLimit / BytesPerFrame * BytesPerFrame) {
     if (IsOpen()) std::fwrite(WavHeader(0, SilentFileRate).data(), 1, WavHeaderBytes, file_.Stream());
 }
 
 void WavFile::Append(const int16_t* samples, size_t frames, uint16_t rate) {
     if (!IsOpen()) return;
     rate_ = rate;
+    const size_t room = (dataLimit_ - dataBytes_) / BytesPerFrame;
+    if (frames > room) {
+        frames = room;
+        full_ = true;
+    }
     bytes_.resize(frames * BytesPerFrame);
     for (size_t i = 0; i < frames * Channels; ++i) PutLittle(&bytes_[i * 2], static_cast<uint16_t>(samples[i]), 2);
     std::fwrite(bytes_.data(), 1, bytes_.size(), file_.Stream());

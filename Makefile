@@ -56,15 +56,19 @@ FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0
 FUZZ_RUNS ?= -1
 FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
+# The module targets: inputs as large as a module DOS can hold (libFuzzer's
+# own limit is the largest seed's size) and the format's signatures.
+FUZZ_MODULE_OPTIONS := -max_len=1048576 -dict=tests/fuzz/mod.dict
+FUZZ_OPTIONS_player_fuzz := $(FUZZ_MODULE_OPTIONS)
+FUZZ_OPTIONS_module_fuzz := $(FUZZ_MODULE_OPTIONS)
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$target $(FUZZ_BUILD)/seeds/$$target || exit 1; \
-	done
+	@$(foreach target,$(FUZZ_TARGETS),mkdir -p $(FUZZ_BUILD)/corpus/$(target) && \
+	  $(FUZZ_BUILD)/$(target) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_OPTIONS_$(target)) \
+	    $(FUZZ_BUILD)/corpus/$(target) $(FUZZ_BUILD)/seeds/$(target) || exit 1;)
 
 clean:
 	rm -rf $(BUILD)

@@ -23,6 +23,7 @@ protected:
 TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
     const std::pair<const char*, uint16_t> expected[] = {
         {"tolvu", ModulePlayer::Playing},
+        {"tolvu_with_the_longest_sample", ModulePlayer::Playing},
         {"small", ModulePlayer::Playing},
         {"small_flt4", ModulePlayer::Playing},
         {"small_8chn", ModulePlayer::Unplayable},  // eight channels: patterns twice as long as the file holds

@@ -44,7 +44,7 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
         if (context_) return AlreadyPlaying;
         Bytes file;
         if (const uint16_t status = ReadModule(files, name, file); status != Playing) return status;
-        if (IsShortFourChannelMod(file)) return Unplayable;
+        if (!TakenAsOurEngineTakesIt(file)) return Unplayable;
         xmp_context context = xmp_create_context();
         if (!context) return OutOfMemory;
         int result = xmp_load_module_from_memory(context, file.data(), static_cast<long>(file.size()));

@@ -1,6 +1,6 @@
 // The virtual PC's module player in the page: the module read through the
-// machine's DOS files as on the host and checked as the worklet's engine
-// will check it, then handed to the page, whose AudioWorklet plays it with
+// machine's DOS files as on the host and checked by the worklet's engine's
+// own loader, then handed to the page, whose AudioWorklet plays it with
 // our engine once the browser's audio has started. Nothing here renders:
 // the worklet does, on the browser's audio thread.
 #include "machines/pc/module_player.h"
@@ -26,7 +26,6 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
     if (IsPlaying()) return AlreadyPlaying;
     std::vector<uint8_t> file;
     if (const uint16_t status = ReadModule(files, name, file); status != Playing) return status;
-    if (IsShortFourChannelMod(file)) return Unplayable;
     player::Song song;
     if (const uint16_t status = MusicStatus(file.data(), static_cast<uint32_t>(file.size()), song); status != Playing)
         return status;

@@ -1,7 +1,8 @@
-// The host player's module loading (DOS files, the check for a whole
-// module, libxmp) on any bytes named tolvu.mod: the start answers one of
-// its statuses, plays only when it says so, renders and stops cleanly, and
-// leaves no file open.
+// The host player's module loading (DOS files, our engine's loader, libxmp)
+// on any bytes named tolvu.mod: the start answers one of its statuses, plays
+// exactly the modules our engine's loader takes (the rule DOS and the page
+// play by) and only when it says so, renders and stops cleanly, and leaves
+// no file open.
 #pragma once
 
 #include <cstdint>

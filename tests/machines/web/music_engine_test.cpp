@@ -8,6 +8,7 @@
 
 #include "machines/pc/module_player.h"
 #include "machines/web/worklet/music_engine.h"
+#include "support/module_rule.h"
 #include "support/test_module.h"
 
 namespace {
@@ -50,6 +51,21 @@ TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
     };
     for (const Case& c : cases) EXPECT_EQ(Start(c.file), c.status) << c.what;
     EXPECT_EQ(MusicFileBuffer(ModulePlayer::ConventionalMemory + 1), nullptr);
+}
+
+// The one rule for which modules play, as on DOS and the host; what it
+// takes sounds as the whole module does (a volume byte above 64 plays at 64).
+TEST(MusicEngine, StartTakesOnlyTheModulesOurEngineTakes) {
+    std::vector<uint8_t> whole;
+    for (const module_rule::Case& c : module_rule::Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Start(c.file), c.status);
+        if (c.status != PlayerPlaying) continue;
+        const std::vector<uint8_t> played = Render(PositionSamples);
+        if (whole.empty()) whole = played;
+        EXPECT_EQ(played, whole);
+    }
+    EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 128 + 8);
 }
 
 TEST(MusicEngine, AfterTheLastPositionPlaysTheFirstAgainNotTheRestartPosition) {

@@ -1,6 +1,6 @@
 #include "intro/prepare_music.h"
 
-#include "intro/intro.h"
+#include "intro/machine.h"
 #include "intro/music_settings.h"
 #include "intro/probe_sound_blaster.h"
 #include "intro/module_player.h"

@@ -1,6 +1,6 @@
 #include "machines/linux/drive.h"
 
-#include "intro/intro.h"
+#include "intro/machine.h"
 
 namespace host {
 namespace {

@@ -2,17 +2,17 @@
 
 #include <png.h>
 
-#include "intro/screen.h"
+#include "hardware/vga_registers.h"
 #include "machines/linux/output_file.h"
 
 namespace host {
 
-bool WriteScreenshot(const ShownFrame& frame, const std::string& path) {
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path) {
     const std::vector<uint8_t> rgb = frame.Rgb();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = ScreenWidth;
-    image.height = ScreenHeight;
+    image.width = vga::ScreenWidth;
+    image.height = vga::ScreenHeight;
     image.format = PNG_FORMAT_RGB;
     OutputFile file(path);
     return file.Stream() && png_image_write_to_stdio(&image, file.Stream(), 0, rgb.data(), 0, nullptr) != 0 &&

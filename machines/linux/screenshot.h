@@ -11,7 +11,7 @@ namespace host {
 
 // Writes `frame` as a 320x200 RGB PNG (an OutputFile); returns false on
 // failure, with what `path` held before left as it was.
-bool WriteScreenshot(const ShownFrame& frame, const std::string& path);
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path);
 
 // A picture as 8-bit R, G, B a pixel, row by row.
 struct RgbImage {

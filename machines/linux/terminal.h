@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "machines/linux/front_end.h"
+#include "machines/linux/view.h"
 
 namespace host {
 
-class Terminal : public FrontEnd {
+class Terminal : public View {
 public:
     Terminal();
     ~Terminal() override;
-    void Present(const ShownFrame& frame) override;
-    void PollKeys(Keyboard& keyboard) override;
+    void Present(const pc::ShownFrame& frame) override;
+    unsigned TakeKeyPresses() override;
 
     struct Colour {
         uint8_t r, g, b;

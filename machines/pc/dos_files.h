@@ -1,4 +1,4 @@
-// DOS files over the host file system, relative to `directory`, read-only,
+// DOS files over the host file system, relative to a folder, read-only,
 // with DOS error numbers. Only regular files of less than 4 GiB open: any
 // other name is access denied, at once.
 #pragma once
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace host {
+namespace pc {
 
 // The host file a DOS name in `directory` means: DOS names ignore case and
 // separate folders with backslashes.
@@ -31,7 +31,9 @@ public:
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
 
-    std::filesystem::path directory = ".";
+    // The host folder DOS sees as its current directory.
+    void SetDirectory(std::filesystem::path directory) { directory_ = std::move(directory); }
+    const std::filesystem::path& Directory() const { return directory_; }
     // Each returns 0 or a DOS error number.
     uint16_t Open(const std::string& name, uint16_t& handle);
     uint16_t Seek(uint16_t handle, uint32_t position);
@@ -42,8 +44,9 @@ public:
     uint16_t OpenCount() const;  // files opened and not yet closed
 
 private:
+    std::filesystem::path directory_ = ".";
     std::array<int, HandleCount> descriptors_;  // host file descriptors, -1 free
     int Descriptor(uint16_t handle) const;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -1,6 +1,6 @@
 #include "machines/pc/io_bus.h"
 
-namespace host {
+namespace pc {
 namespace {
 constexpr uint8_t FloatingBus = 0xFF;
 }
@@ -23,4 +23,4 @@ void IoBus::Out(uint16_t port, uint8_t value) {
     if (device != devices_.end() && device->second.second) device->second.second(value);
 }
 
-}  // namespace host
+}  // namespace pc

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace pc {
 
 // One port access, as the recorder keeps it.
 struct PortAccess {
@@ -32,4 +32,4 @@ private:
     std::map<uint16_t, std::pair<Reader, Writer>> devices_;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -8,17 +8,20 @@
 
 #include "machines/pc/dos_files.h"
 
-namespace host {
+namespace pc {
 
-// The whole file through the DOS layer into `file`; returns
-// ModulePlayer::Playing, or the status that says why not.
+// DOS holds no more than conventional memory for the module.
+constexpr uint32_t ConventionalMemory = 640 * 1024;
+
+// The whole file through the DOS layer into `file`; returns PlayerPlaying,
+// or PlayerStart's status that says why not.
 uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
 
 // Whether our engine's loader takes `file`: the one rule for which modules
-// play, on DOS, in the page and here (libxmp would play far more). A file it
+// play, on DOS, in the page and on the host (libxmp would play far more). A file it
 // takes is made to say what the engine reads, in what libxmp would refuse:
 // each instrument's finetune and volume as the loader reads them (a volume
 // above 64 is 64), and no instrument in a cell that names one past 31.
 bool TakenAsOurEngineTakesIt(std::vector<uint8_t>& file);
 
-}  // namespace host
+}  // namespace pc

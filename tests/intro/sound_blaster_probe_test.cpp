@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "support/host_machine.h"
-#include "hardware/dsp.h"
+#include "hardware/dsp_ports.h"
 #include "machines/pc/dsp.h"
 
 namespace {
 
-using host::PortAccess;
+using pc::PortAccess;
 
 constexpr uint8_t Floating = 0xFF;
 constexpr uint8_t DataWaiting = 0xFF;  // status bit 7 set, the rest read as ones
@@ -28,7 +28,7 @@ void AppendSilentBase(std::vector<PortAccess>& trace, uint16_t base, uint8_t sta
 
 class Probe : public HostMachine {
 protected:
-    explicit Probe(host::SoundCard card = host::SoundCard::Present) : HostMachine(card) {}
+    explicit Probe(pc::SoundCard card = pc::SoundCard::Present) : HostMachine(card) {}
     bool Run() {
         machine.bus.recording = true;
         const bool found = ProbeSoundBlaster();
@@ -39,7 +39,7 @@ protected:
 
 class ProbeWithoutCard : public Probe {
 protected:
-    ProbeWithoutCard() : Probe(host::SoundCard::Absent) {}
+    ProbeWithoutCard() : Probe(pc::SoundCard::Absent) {}
 };
 
 TEST_F(ProbeWithoutCard, TriesAllSixBasesInOrderAndTouchesNothingElse) {
@@ -61,7 +61,7 @@ TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
 }
 
 TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
-    const host::Dsp first(machine.bus, 0x210);
+    const pc::Dsp first(machine.bus, 0x210);
     EXPECT_TRUE(Run());
     const std::vector<PortAccess> expected = {
         {PortAccess::Out, 0x216, 1},
@@ -80,9 +80,9 @@ TEST_F(ProbeWithoutCard, ADspCountsOnlyWhenItAnswersWithin256Reads) {
     };
     for (const auto [readsBeforeAnswer, found] : {Case{0, true}, Case{1, true}, Case{255, true},
                                                   Case{256, false}, Case{257, false}}) {
-        host::Machine card(std::make_unique<host::VirtualClock>(), host::SoundCard::Absent);
-        const host::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
-        host::Attach(card);
+        TestMachine card(pc::SoundCard::Absent);
+        const pc::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
+        pc::Attach(card);
         card.bus.recording = true;
         EXPECT_EQ(ProbeSoundBlaster(), found) << readsBeforeAnswer;
         const auto& trace = card.bus.recorded;

@@ -2,9 +2,11 @@
 // the program with exit code 255 and no message.
 #pragma once
 
+#include "hardware/dos_errors.h"
+
 namespace host {
 
-constexpr int CtrlCExitCode = 255;
+constexpr int CtrlCExitCode = dos::CtrlBreakExit;  // as DOS ends a program on Ctrl-C
 
 void InstallCtrlCHandler();
 bool CtrlCPressed();

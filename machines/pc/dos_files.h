@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "hardware/dos_errors.h"
+
 namespace pc {
 
 // The host file a DOS name in `directory` means: DOS names ignore case and
@@ -17,11 +19,11 @@ std::filesystem::path HostPath(const std::filesystem::path& directory, const std
 
 class DosFiles {
 public:
-    static constexpr uint16_t NotFound = 2;
-    static constexpr uint16_t PathNotFound = 3;
-    static constexpr uint16_t NoHandle = 4;
-    static constexpr uint16_t AccessDenied = 5;
-    static constexpr uint16_t InvalidHandle = 6;
+    static constexpr uint16_t NotFound = dos::FileNotFound;
+    static constexpr uint16_t PathNotFound = dos::PathNotFound;
+    static constexpr uint16_t NoHandle = dos::NoHandleLeft;
+    static constexpr uint16_t AccessDenied = dos::AccessDenied;
+    static constexpr uint16_t InvalidHandle = dos::InvalidHandle;
     static constexpr uint16_t HandleCount = 20;  // a process's handle table
     static constexpr uint16_t FirstFileHandle = 5;  // 0-4 are the standard devices
     static constexpr uint64_t LargestSize = UINT32_MAX;  // what a 32-bit size can hold

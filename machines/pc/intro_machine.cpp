@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "hardware/dos_errors.h"
 #include "intro/machine.h"
 #include "intro/module_player.h"
 #include "machines/pc/virtual_pc.h"
@@ -12,8 +13,6 @@ namespace {
 Machine* Attached = nullptr;
 
 Machine& Current() { return *Attached; }
-
-constexpr uint16_t ShortRead = 100;  // DOS's run-time error for a read that ends early
 
 // Ends the program with the report when `error` is not 0, located at the
 // intro code that made the call.
@@ -96,7 +95,7 @@ uint16_t ReadBlock(DosFile& file, void* buffer, uint16_t count) {
 void ReadExact(DosFile& file, void* buffer, uint16_t count) {
     uint16_t got = 0;
     CheckIo(Current().files.Read(file.handle, buffer, count, got), CALLER);
-    CheckIo(got == count ? 0 : pc::ShortRead, CALLER);
+    CheckIo(got == count ? 0 : dos::ShortRead, CALLER);
 }
 
 uint32_t FileSize(DosFile& file) {

@@ -13,12 +13,12 @@ uint8_t IoBus::In(uint16_t port) {
     const auto device = devices_.find(port);
     const uint8_t value =
         device != devices_.end() && device->second.first ? device->second.first() : FloatingBus;
-    if (recording) recorded.push_back({PortAccess::In, port, value});
+    if (recording_) recorded_.push_back({PortAccess::In, port, value});
     return value;
 }
 
 void IoBus::Out(uint16_t port, uint8_t value) {
-    if (recording) recorded.push_back({PortAccess::Out, port, value});
+    if (recording_) recorded_.push_back({PortAccess::Out, port, value});
     const auto device = devices_.find(port);
     if (device != devices_.end() && device->second.second) device->second.second(value);
 }

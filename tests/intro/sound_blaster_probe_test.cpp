@@ -30,9 +30,9 @@ class Probe : public HostMachine {
 protected:
     explicit Probe(pc::SoundCard card = pc::SoundCard::Present) : HostMachine(card) {}
     bool Run() {
-        machine.bus.recording = true;
+        machine.bus.Record(true);
         const bool found = ProbeSoundBlaster();
-        machine.bus.recording = false;
+        machine.bus.Record(false);
         return found;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(ProbeWithoutCard, TriesAllSixBasesInOrderAndTouchesNothingElse) {
     EXPECT_FALSE(Run());
     std::vector<PortAccess> expected;
     for (uint16_t base = 0x210; base <= 0x260; base += 0x10) AppendSilentBase(expected, base, Floating, Floating);
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
@@ -57,7 +57,7 @@ TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
     expected.push_back({PortAccess::Out, 0x226, 0});
     expected.push_back({PortAccess::In, 0x22E, DataWaiting});
     expected.push_back({PortAccess::In, 0x22A, dsp::ResetAnswer});
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
@@ -69,7 +69,7 @@ TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
         {PortAccess::In, 0x21E, DataWaiting},
         {PortAccess::In, 0x21A, dsp::ResetAnswer},
     };
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 // A slow DSP at 220h: the probe gives each base 256 data reads.
@@ -83,9 +83,9 @@ TEST_F(ProbeWithoutCard, ADspCountsOnlyWhenItAnswersWithin256Reads) {
         TestMachine card(pc::SoundCard::Absent);
         const pc::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
         pc::Attach(card);
-        card.bus.recording = true;
+        card.bus.Record(true);
         EXPECT_EQ(ProbeSoundBlaster(), found) << readsBeforeAnswer;
-        const auto& trace = card.bus.recorded;
+        const auto& trace = card.bus.Recorded();
         const auto dataReads = std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, Floating}) +
                                std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, dsp::ResetAnswer});
         EXPECT_EQ(dataReads, found ? readsBeforeAnswer + 1 : 256) << readsBeforeAnswer;

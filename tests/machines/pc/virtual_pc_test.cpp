@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "intro/screen.h"
+#include "hardware/vga_registers.h"
 #include "support/host_machine.h"
 #include "machines/pc/bios_font.h"
 
@@ -44,16 +45,16 @@ TEST_F(VirtualPc, VectorsTheBiosLeavesAlonePointToAnIret) {
 }
 
 TEST_F(VirtualPc, TheBusRecordsAccessesInOrderAndUnmappedPortsReadFF) {
-    machine.bus.recording = true;
-    PortOut(0x3C8, 7);
+    machine.bus.Record(true);
+    PortOut(vga::DacWriteIndexPort, 7);
     const uint8_t unmapped = PortIn(0x2A0);
-    PortOut(0x3C9, 63);
-    machine.bus.recording = false;
-    PortOut(0x3C9, 1);
+    PortOut(vga::DacDataPort, 63);
+    machine.bus.Record(false);
+    PortOut(vga::DacDataPort, 1);
     EXPECT_EQ(unmapped, 0xFF);
-    EXPECT_EQ(machine.bus.recorded, (std::vector<PortAccess>{{PortAccess::Out, 0x3C8, 7},
+    EXPECT_EQ(machine.bus.Recorded(), (std::vector<PortAccess>{{PortAccess::Out, vga::DacWriteIndexPort, 7},
                                                              {PortAccess::In, 0x2A0, 0xFF},
-                                                             {PortAccess::Out, 0x3C9, 63}}));
+                                                             {PortAccess::Out, vga::DacDataPort, 63}}));
 }
 
 TEST_F(VirtualPc, TheKeyTestLeavesTheKeyWaiting) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "machines/linux/standard_output.h"
@@ -31,6 +32,15 @@ void AppendColours(std::string& out, const std::optional<Terminal::Cell>& pen, c
     if (!pen || pen->top != cell.top) add(38, cell.top);
     if (!pen || pen->bottom != cell.bottom) add(48, cell.bottom);
     if (!parameters.empty()) out += "\x1b[" + parameters + "m";
+}
+
+// The settings of the terminal on standard input, which the keys come from.
+termios KeyboardSettings() {
+    termios settings{};
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &settings) != 0)
+        throw std::runtime_error("standard input is no terminal, so no key could end the intro: use --headless "
+                                 "--key-after-frames N");
+    return settings;
 }
 
 // Mean colour of the source pixels [x0, x1) x [y0, y1).
@@ -64,21 +74,47 @@ std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int ro
     return cells;
 }
 
-Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
-    if (keyboardIsTerminal_ && ::tcgetattr(STDIN_FILENO, &savedMode_) == 0) {
-        termios mode = savedMode_;
-        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    }
-    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, keyboardIsTerminal_ ? &savedMode_ : nullptr);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+Terminal::Terminal() : savedMode_(KeyboardSettings()) {
+    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_);
+    CatchStops();
+    Take();
 }
 
 Terminal::~Terminal() {
     ReleaseTerminal();
+    GiveBack();
+    ReleaseStops();
+    if (StopAsked()) StopNow();  // a Ctrl-Z that came after the last frame
+}
+
+// Keys count at once and unseen; the picture on a screen of its own, with no
+// cursor, drawn whole at the next frame.
+void Terminal::Take() {
+    termios mode = savedMode_;
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    WriteAll(STDOUT_FILENO, TakeScreen);
+    shown_.clear();
+}
+
+// The screen, the cursor and the settings as they were. TCSANOW keeps the
+// input queue: the key that ended the intro is the shell's.
+void Terminal::GiveBack() {
     WriteAll(STDOUT_FILENO, GiveScreenBack);
-    // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
-    if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
+}
+
+// Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
+// or anybody's SIGSTOP), or where no stop could happen (a process group the
+// shell has left), the terminal is taken again.
+void Terminal::FollowStopsAndContinues() {
+    const bool stopAsked = StopAsked();
+    if (stopAsked) {
+        GiveBack();
+        StopNow();
+        CatchStops();
+    }
+    if (Continued() || stopAsked) Take();
 }
 
 // The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
@@ -101,6 +137,7 @@ void Terminal::Fit() {
 }
 
 void Terminal::Present(const pc::ShownFrame& frame) {
+    FollowStopsAndContinues();
     Fit();
     const std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
     const bool redrawAll = shown_.size() != cells.size();
@@ -126,7 +163,7 @@ void Terminal::Present(const pc::ShownFrame& frame) {
 
 // One press is all the intro needs; it stays in the input queue.
 unsigned Terminal::TakeKeyPresses() {
-    if (!keyboardIsTerminal_ || keySeen_) return 0;
+    if (keySeen_) return 0;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     keySeen_ = ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
     return keySeen_ ? 1 : 0;

@@ -1,6 +1,8 @@
 // The terminal front end: truecolour half-block characters, each showing two
 // pixel rows, scaled to fit. A key press is only detected, never read, so it
-// stays in the terminal's input queue for the shell afterwards.
+// stays in the terminal's input queue for the shell afterwards. Ctrl-Z gives
+// the terminal back before the program stops; once continued, the terminal
+// is taken again and the frame drawn whole.
 #pragma once
 
 #include <termios.h>
@@ -15,6 +17,8 @@ namespace host {
 
 class Terminal : public View {
 public:
+    // Throws std::runtime_error when standard input is no terminal: no key
+    // could end the intro.
     Terminal();
     ~Terminal() override;
     void Present(const pc::ShownFrame& frame) override;
@@ -30,14 +34,16 @@ public:
     };
 
 private:
-    bool keyboardIsTerminal_;
-    termios savedMode_{};
+    termios savedMode_;
     bool keySeen_ = false;
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now
     std::string output_;
     void Fit();
+    void Take();
+    void GiveBack();
+    void FollowStopsAndContinues();
 };
 
 // The picture as cells: 320x200 averaged down to `columns` x 2*`rows` pixels.

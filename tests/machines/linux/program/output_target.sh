@@ -7,8 +7,8 @@
 # OPTION: --screenshot, --record-audio, --record-video (a GIF) or
 # --record-webp (--record-video of a WebP). KIND:
 #   old         a file holding "old", which the run replaces
-#   full        the same, but no file may grow past 512 bytes (SIGXFSZ
-#               ignored, so the write fails)
+#   full        the same, but no file may grow past 512 bytes (the program
+#               ignores SIGXFSZ, so the write fails)
 #   module, executable       tolvu.mod or dorvane.exe itself
 #   hard-link, symbolic-link another name for tolvu.mod, for dorvane.exe
 #   fifo, folder, device     no regular file (the device a link to /dev/null)
@@ -46,7 +46,7 @@ state() {
 before=$(state)
 names=$(ls -A)
 # sh's ulimit -f counts 512-byte blocks.
-(trap '' XFSZ; ulimit -f $blocks; exec "$dorvane" --headless --key-after-frames 50 "$option" "$target") 2>/dev/null
+(ulimit -f $blocks; exec "$dorvane" --headless --key-after-frames 50 "$option" "$target") 2>/dev/null
 echo "exit=$?"
 [ "$(state)" = "$before" ] && echo target=same || echo target=changed
 left=

@@ -103,17 +103,17 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
 // A folder of its own for each test's file.
 class WavFile : public ::testing::Test {
 protected:
-    WavFile() {
+    static std::filesystem::path NewFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-wav-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
+        return mkdtemp(pattern.data());
     }
     ~WavFile() override { std::filesystem::remove_all(folder); }
     std::vector<uint8_t> Written() const {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::filesystem::path folder;
-    std::filesystem::path path = folder / "music.wav";
+    const std::filesystem::path folder = NewFolder();
+    const std::filesystem::path path = folder / "music.wav";
 };
 
 constexpr int16_t TwoFrames[] = {1, -1, 0x1234, -0x8000};

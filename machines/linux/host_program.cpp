@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "intro/intro.h"
 #include "machines/linux/drive.h"
@@ -112,8 +113,10 @@ int RunMachine(const Options& options) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.directory = options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
-                                                    : std::filesystem::path(options.drive);
+    const std::vector<std::filesystem::path> looked =
+        options.drive.empty() ? DriveCandidates() : std::vector<std::filesystem::path>{options.drive};
+    machine.files.directory = ChooseDrive(looked);
+    machine.player.volume = options.volume;
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
@@ -140,6 +143,8 @@ int RunMachine(const Options& options) {
     audio.reset();
     frontEnd.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.output);
+    if (code == DosFiles::NotFound && !HoldsProgram(machine.files.directory))
+        std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
@@ -161,8 +166,8 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fprintf(stderr, "dorvane: %s (see dorvane --help)\n", parsed.error.c_str());
         return UsageExitCode;
     }
-    if (parsed.options.help) {
-        std::fputs(Usage().c_str(), stdout);
+    if (parsed.options.help || parsed.options.version) {
+        std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
         return 0;
     }
     const Options& options = parsed.options;

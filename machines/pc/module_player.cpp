@@ -61,6 +61,7 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
             return StatusOf(result);
         }
         xmp_set_player(context, XMP_PLAYER_MIX, StereoSeparation);
+        xmp_set_player(context, XMP_PLAYER_VOLUME, volume);
         context_ = context;
         ApplyVolumes();
     }

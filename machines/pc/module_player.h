@@ -33,6 +33,7 @@ public:
     ModulePlayer& operator=(const ModulePlayer&) = delete;
 
     AudioOutput* output = nullptr;  // none: playback runs but nothing takes samples
+    int volume = 100;               // the music's loudness, percent, from the next Start on
     // Each of the four operations as the intro calls it, with its arguments.
     std::function<void(const std::string& call)> onCall;
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "machines/linux/screenshot.h"
+#include "machines/linux/window_icon.h"
 #include "intro/screen.h"
 
 namespace host {
@@ -163,6 +164,13 @@ Window::Window(Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(p
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
     SDL_SetWindowMinimumSize(window_, ScreenWidth, LogicalHeight);
+    // Our icon for the title bar and the task bar; the window works without it.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(WindowIconPixels), WindowIconSize,
+                                                               WindowIconSize, 32, WindowIconSize * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 Window::~Window() {

@@ -10,7 +10,7 @@ import sys
 import wave
 from pathlib import Path
 
-dorvane, work = sys.argv[1], Path(sys.argv[2])
+dorvane, work = str(Path(sys.argv[1]).resolve()), Path(sys.argv[2])
 work.mkdir(parents=True, exist_ok=True)
 
 

@@ -1,6 +1,8 @@
-// The terminal front end: truecolour half-block characters, each showing two
-// pixel rows, scaled to fit. A key press is only detected, never read, so it
-// stays in the terminal's input queue for the shell afterwards.
+// The terminal front end: half-block characters, each showing two pixel rows,
+// scaled to fit, in as many colours as the terminal has. A key with a
+// character stays in the terminal's input queue for the shell afterwards;
+// Esc and the sequences that start with it (arrows, function keys) are taken,
+// so that the shell does not read them as the start of a sequence.
 #pragma once
 
 #include <termios.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "machines/linux/front_end.h"
+#include "machines/linux/terminal_colours.h"
 
 namespace host {
 
@@ -20,10 +23,7 @@ public:
     void Present(const ShownFrame& frame) override;
     void PollKeys(Keyboard& keyboard) override;
 
-    struct Colour {
-        uint8_t r, g, b;
-        bool operator==(const Colour&) const = default;
-    };
+    using Colour = Rgb;
     struct Cell {
         Colour top, bottom;
         bool operator==(const Cell&) const = default;
@@ -33,6 +33,7 @@ private:
     bool keyboardIsTerminal_;
     termios savedMode_{};
     bool keySeen_ = false;
+    ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now

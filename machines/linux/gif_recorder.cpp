@@ -15,7 +15,7 @@ constexpr char LoopExtension[] = "NETSCAPE2.0";
 
 int64_t Hundredths(double seconds) { return std::llround(seconds * 100); }
 
-ColorMapObject* ColoursOf(const ShownFrame& frame) {
+ColorMapObject* ColoursOf(const pc::ShownFrame& frame) {
     ColorMapObject* map = GifMakeMapObject(ColourCount, nullptr);
     if (!map) return nullptr;
     const auto colours = frame.Colours();
@@ -26,11 +26,11 @@ ColorMapObject* ColoursOf(const ShownFrame& frame) {
 // An index that no pixel of `frame` in `rect` takes where it differs from
 // `written`, or NO_TRANSPARENT_COLOR.
 template <typename Rect>
-int FreeIndex(const ShownFrame& frame, const std::array<uint8_t, Memory::VideoSize>& written, const Rect& r) {
+int FreeIndex(const pc::ShownFrame& frame, const std::array<uint8_t, pc::Memory::VideoSize>& written, const Rect& r) {
     std::array<bool, ColourCount> used{};
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const size_t at = size_t(y) * ScreenWidth + x;
+            const size_t at = size_t(y) * vga::ScreenWidth + x;
             if (frame.pixels[at] != written[at]) used[frame.pixels[at]] = true;
         }
     const auto free = std::ranges::find(used, false);
@@ -57,19 +57,19 @@ GifRecorder::~GifRecorder() {
     GifFreeMapObject(globalColours_);
 }
 
-GifRecorder::Rect GifRecorder::ChangedRect(const ShownFrame& frame) {
-    if (frame.coloursChanged) return {0, 0, ScreenWidth, ScreenHeight};
-    Rect rect{ScreenWidth, ScreenHeight, 0, 0};
+GifRecorder::Rect GifRecorder::ChangedRect(const pc::ShownFrame& frame) {
+    if (frame.coloursChanged) return {0, 0, vga::ScreenWidth, vga::ScreenHeight};
+    Rect rect{vga::ScreenWidth, vga::ScreenHeight, 0, 0};
     for (const auto [y, begin, end] : frame.changed)
         rect = {std::min<int>(rect.left, begin), std::min<int>(rect.top, y), std::max<int>(rect.right, end), y + 1};
     return rect;
 }
 
-void GifRecorder::Add(const ShownFrame& frame) {
+void GifRecorder::Add(const pc::ShownFrame& frame) {
     if (failed_) return;
     Rect rect = ChangedRect(frame);
     if (!pending_) {
-        rect = {0, 0, ScreenWidth, ScreenHeight};
+        rect = {0, 0, vga::ScreenWidth, vga::ScreenHeight};
     } else {
         if (rect.Empty()) return;  // the frame before lasts longer
         const int delay = int(Hundredths(frame.time) - Hundredths(pending_->time));
@@ -101,7 +101,7 @@ void GifRecorder::Write(int delay) {
     bool ok = true;
     if (!globalColours_) {
         globalColours_ = GifMakeMapObject(ColourCount, colours->Colors);
-        ok = globalColours_ && EGifPutScreenDesc(gif_, ScreenWidth, ScreenHeight, BitsPerPixel, 0, globalColours_) == GIF_OK &&
+        ok = globalColours_ && EGifPutScreenDesc(gif_, vga::ScreenWidth, vga::ScreenHeight, BitsPerPixel, 0, globalColours_) == GIF_OK &&
              EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
              EGifPutExtensionBlock(gif_, sizeof LoopExtension - 1, LoopExtension) == GIF_OK &&
              EGifPutExtensionBlock(gif_, sizeof LoopForever, LoopForever) == GIF_OK &&
@@ -123,7 +123,7 @@ void GifRecorder::Write(int delay) {
              GIF_OK;
     line_.resize(size_t(r.right - r.left));
     for (int y = r.top; ok && y < r.bottom; ++y) {
-        const size_t row = size_t(y) * ScreenWidth + r.left;
+        const size_t row = size_t(y) * vga::ScreenWidth + r.left;
         for (size_t x = 0; x < line_.size(); ++x) {
             const uint8_t pixel = pending_->pixels[row + x];
             line_[x] = transparent != NO_TRANSPARENT_COLOR && pixel == written_[row + x] ? uint8_t(transparent) : pixel;

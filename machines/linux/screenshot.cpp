@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "intro/screen.h"
+#include "hardware/vga_registers.h"
 
 namespace host {
 
@@ -19,12 +19,12 @@ bool CanWrite(const std::string& path) {
     return true;
 }
 
-bool WriteScreenshot(const ShownFrame& frame, const std::string& path) {
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path) {
     const std::vector<uint8_t> rgb = frame.Rgb();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = ScreenWidth;
-    image.height = ScreenHeight;
+    image.width = vga::ScreenWidth;
+    image.height = vga::ScreenHeight;
     image.format = PNG_FORMAT_RGB;
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }

@@ -13,7 +13,7 @@ namespace host {
 bool CanWrite(const std::string& path);
 
 // Writes `frame` as a 320x200 RGB PNG; returns false on failure.
-bool WriteScreenshot(const ShownFrame& frame, const std::string& path);
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path);
 
 // A picture as 8-bit R, G, B a pixel, row by row.
 struct RgbImage {

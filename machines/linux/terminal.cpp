@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "machines/pc/runtime.h"
-#include "machines/pc/signals.h"
-#include "intro/screen.h"
+#include "machines/linux/standard_output.h"
+#include "machines/linux/signals.h"
+#include "hardware/vga_registers.h"
 
 namespace host {
 namespace {
@@ -50,7 +50,7 @@ Terminal::Colour Average(const uint8_t* rgb, int x0, int x1, int y0, int y1) {
     unsigned sum[3] = {};
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            for (int c = 0; c < 3; ++c) sum[c] += rgb[(y * ScreenWidth + x) * 3 + c];
+            for (int c = 0; c < 3; ++c) sum[c] += rgb[(y * vga::ScreenWidth + x) * 3 + c];
     const unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
     return {static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
             static_cast<uint8_t>(sum[2] / count)};
@@ -65,10 +65,10 @@ std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int ro
         return std::pair{from, std::max(from + 1, (i + 1) * size / count)};
     };
     for (int row = 0; row < rows; ++row) {
-        const auto [top0, top1] = span(row * 2, height, ScreenHeight);
-        const auto [bottom0, bottom1] = span(row * 2 + 1, height, ScreenHeight);
+        const auto [top0, top1] = span(row * 2, height, vga::ScreenHeight);
+        const auto [bottom0, bottom1] = span(row * 2 + 1, height, vga::ScreenHeight);
         for (int column = 0; column < columns; ++column) {
-            const auto [x0, x1] = span(column, columns, ScreenWidth);
+            const auto [x0, x1] = span(column, columns, vga::ScreenWidth);
             cells[static_cast<size_t>(row * columns + column)] = {
                 Average(rgb, x0, x1, top0, top1), Average(rgb, x0, x1, bottom0, bottom1)};
         }
@@ -101,7 +101,7 @@ void Terminal::Fit() {
         width = size.ws_col;
         height = size.ws_row;
     }
-    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(ScreenWidth)});
+    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
     const int rows = std::max(1, columns * 3 / 4 / 2);
     if (columns == columns_ && rows == rows_) return;
     columns_ = columns;
@@ -112,7 +112,7 @@ void Terminal::Fit() {
     output_ += "\x1b[0m\x1b[2J";
 }
 
-void Terminal::Present(const ShownFrame& frame) {
+void Terminal::Present(const pc::ShownFrame& frame) {
     Fit();
     std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
     for (Cell& cell : cells) cell = {Nearest(depth_, cell.top), Nearest(depth_, cell.bottom)};
@@ -137,14 +137,14 @@ void Terminal::Present(const ShownFrame& frame) {
     output_.clear();
 }
 
-void Terminal::PollKeys(Keyboard& keyboard) {
-    if (!keyboardIsTerminal_ || keySeen_) return;
+// One press is all the intro needs; a key with a character stays in the
+// input queue.
+unsigned Terminal::TakeKeyPresses() {
+    if (!keyboardIsTerminal_ || keySeen_) return 0;
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
-        keySeen_ = true;
-        TakeOnlyEscapeSequences(STDIN_FILENO);
-        keyboard.Push(Keyboard::Space);
-    }
+    keySeen_ = ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
+    if (keySeen_) TakeOnlyEscapeSequences(STDIN_FILENO);
+    return keySeen_ ? 1 : 0;
 }
 
 }  // namespace host

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "machines/linux/front_end.h"
 #include "machines/linux/terminal_colours.h"
+#include "machines/linux/view.h"
 
 namespace host {
 
-class Terminal : public FrontEnd {
+class Terminal : public View {
 public:
     Terminal();
     ~Terminal() override;
-    void Present(const ShownFrame& frame) override;
-    void PollKeys(Keyboard& keyboard) override;
+    void Present(const pc::ShownFrame& frame) override;
+    unsigned TakeKeyPresses() override;
 
     using Colour = Rgb;
     struct Cell {

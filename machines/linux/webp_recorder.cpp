@@ -15,7 +15,7 @@ WebpRecorder::WebpRecorder(std::string path) : path_(std::move(path)) {
     config_.lossless = 1;
     config_.method = 0;  // fastest: frames arrive 70 times a second
     config_.quality = 20;
-    encoder_ = WebPAnimEncoderNew(ScreenWidth, ScreenHeight, &options);
+    encoder_ = WebPAnimEncoderNew(vga::ScreenWidth, vga::ScreenHeight, &options);
     failed_ = !encoder_;
 }
 
@@ -25,7 +25,7 @@ WebpRecorder::~WebpRecorder() {
 
 int WebpRecorder::Milliseconds(double time) const { return int(std::llround((time - start_) * 1000)); }
 
-void WebpRecorder::Add(const ShownFrame& frame) {
+void WebpRecorder::Add(const pc::ShownFrame& frame) {
     if (failed_) return;
     if (!started_) start_ = frame.time;
     if (started_ && Milliseconds(frame.time) == Milliseconds(lastTime_)) return;  // within the same millisecond
@@ -37,10 +37,10 @@ void WebpRecorder::Add(const ShownFrame& frame) {
         return;
     }
     picture.use_argb = 1;
-    picture.width = ScreenWidth;
-    picture.height = ScreenHeight;
+    picture.width = vga::ScreenWidth;
+    picture.height = vga::ScreenHeight;
     const std::vector<uint8_t> rgb = frame.Rgb();
-    failed_ = !WebPPictureImportRGB(&picture, rgb.data(), ScreenWidth * 3) ||
+    failed_ = !WebPPictureImportRGB(&picture, rgb.data(), vga::ScreenWidth * 3) ||
               !WebPAnimEncoderAdd(encoder_, &picture, Milliseconds(frame.time), &config_);
     WebPPictureFree(&picture);
 }

@@ -8,7 +8,7 @@
 
 #include "machines/pc/dos_files.h"
 
-namespace host {
+namespace pc {
 namespace {
 constexpr int Free = -1;
 
@@ -82,7 +82,7 @@ int DosFiles::Descriptor(uint16_t handle) const {
 uint16_t DosFiles::Open(const std::string& name, uint16_t& handle) {
     const auto slot = std::find(descriptors_.begin() + FirstFileHandle, descriptors_.end(), Free);
     if (slot == descriptors_.end()) return NoHandle;
-    const std::filesystem::path path = Resolve(directory, name);
+    const std::filesystem::path path = Resolve(directory_, name);
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return OpenError(errno, path);
     if (!Openable(status)) return AccessDenied;
@@ -142,4 +142,4 @@ uint16_t DosFiles::Close(uint16_t handle) {
     return 0;
 }
 
-}  // namespace host
+}  // namespace pc

@@ -4,10 +4,10 @@
 #include <new>
 #include <string_view>
 
-#include "machines/pc/module_player.h"
+#include "intro/module_player.h"
 #include "player/mod_format.h"
 
-namespace host {
+namespace pc {
 namespace {
 using Bytes = std::vector<uint8_t>;
 
@@ -30,30 +30,30 @@ bool IsShortFourChannelMod(const Bytes& file) {
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > LongestModuleName) return ModulePlayer::Unplayable;
+    if (name.size() > LongestModuleName) return PlayerCannotRead;
     uint16_t handle = 0;
-    if (files.Open(name, handle) != 0) return ModulePlayer::Unplayable;
-    uint16_t status = ModulePlayer::Playing;
+    if (files.Open(name, handle) != 0) return PlayerCannotRead;
+    uint16_t status = PlayerPlaying;
     uint32_t size = 0;
     if (files.Size(handle, size) != 0) {
-        status = ModulePlayer::Unplayable;
-    } else if (size > ModulePlayer::ConventionalMemory) {
-        status = ModulePlayer::OutOfMemory;
+        status = PlayerCannotRead;
+    } else if (size > ConventionalMemory) {
+        status = PlayerOutOfMemory;
     } else {
         try {
             file.resize(size);
         } catch (const std::bad_alloc&) {
-            status = ModulePlayer::OutOfMemory;
+            status = PlayerOutOfMemory;
         }
     }
-    for (uint32_t at = 0; status == ModulePlayer::Playing && at < size;) {
+    for (uint32_t at = 0; status == PlayerPlaying && at < size;) {
         uint16_t got = 0;
         const auto count = static_cast<uint16_t>(std::min<uint32_t>(size - at, ReadChunk));
-        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) status = ModulePlayer::Unplayable;
+        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) status = PlayerCannotRead;
         at += got;
     }
     files.Close(handle);
     return status;
 }
 
-}  // namespace host
+}  // namespace pc

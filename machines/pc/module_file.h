@@ -8,14 +8,17 @@
 
 #include "machines/pc/dos_files.h"
 
-namespace host {
+namespace pc {
 
-// The whole file through the DOS layer into `file`; returns
-// ModulePlayer::Playing, or the status that says why not.
+// DOS holds no more than conventional memory for the module.
+constexpr uint32_t ConventionalMemory = 640 * 1024;
+
+// The whole file through the DOS layer into `file`; returns PlayerPlaying,
+// or PlayerStart's status that says why not.
 uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
 
 // Whether `file` is a four-channel MOD that ends inside its patterns or
 // sample data (libxmp would play it all the same; the player wants it whole).
 bool IsShortFourChannelMod(const std::vector<uint8_t>& file);
 
-}  // namespace host
+}  // namespace pc

@@ -1,5 +1,5 @@
-// The host player's module loading (DOS files, the check for a whole
-// module, libxmp) on any bytes named tolvu.mod: the start answers one of
+// The host's module loading (the virtual PC's DOS files and its check for a
+// whole module, then libxmp) on any bytes named tolvu.mod: the start answers one of
 // its statuses, plays only when it says so, renders and stops cleanly, and
 // leaves no file open.
 #pragma once
@@ -22,7 +22,7 @@ public:
     // wrong, or an empty text. `status` is the start's status.
     std::string Check(std::span<const uint8_t> module, uint16_t& status);
     // Called at each read of the file: tests use it to make loading misbehave.
-    std::function<void(host::DosFiles& files)> duringRead;
+    std::function<void(pc::DosFiles& files)> duringRead;
 
 private:
     std::filesystem::path folder_;

@@ -9,6 +9,7 @@
 
 #include "support/host_machine.h"
 #include "machines/linux/clocked_audio.h"
+#include "machines/linux/program_front_end.h"
 #include "machines/linux/wav_file.h"
 #include "machines/pc/vga.h"
 #include "intro/module_player.h"
@@ -26,10 +27,11 @@ protected:
               blocks.push_back(frames);
               recorded.insert(recorded.end(), samples, samples + frames * 2);
           }) {
-        machine.player.output = &audio;
+        player.SetOutput(&audio);
+        machine.Connect(program);
         WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
     }
-    ~ClockedMusic() override { machine.player.Stop(); }
+    ~ClockedMusic() override { player.Stop(); }
 
     void Start() {
         uint16_t status = 0xFFFF;
@@ -40,14 +42,15 @@ protected:
     // Waits for `count` retraces as the frame loop does.
     void WaitRetraces(int count) {
         for (int i = 0; i < count; ++i) {
-            while (PortIn(host::Vga::StatusPort) & host::Vga::RetraceBit) {}
-            while (!(PortIn(host::Vga::StatusPort) & host::Vga::RetraceBit)) {}
+            while (PortIn(vga::InputStatusPort) & vga::RetraceBit) {}
+            while (!(PortIn(vga::InputStatusPort) & vga::RetraceBit)) {}
         }
     }
 
     size_t Frames() const { return recorded.size() / 2; }
 
     host::ClockedAudio audio;
+    host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt};
     std::vector<size_t> blocks;
     std::vector<int16_t> recorded;
 };
@@ -78,14 +81,16 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
     const std::vector<int16_t> first = recorded;
     ASSERT_GT(first.size(), 0u);
 
-    host::Machine again;
-    host::Attach(again);
-    again.files.directory = folder;
+    TestMachine again;
+    pc::Attach(again);
+    again.files.SetDirectory(folder);
     std::vector<int16_t> second;
     host::ClockedAudio audioAgain(*again.clock, [&](const int16_t* samples, size_t frames, uint16_t) {
         second.insert(second.end(), samples, samples + frames * 2);
     });
-    again.player.output = &audioAgain;
+    static_cast<host::XmpPlayer&>(again.Player()).SetOutput(&audioAgain);
+    host::ProgramFrontEnd programAgain(nullptr, &audioAgain, nullptr, std::nullopt);
+    again.Connect(programAgain);
     Start();
     WaitRetraces(50);
     PlayerStop();

@@ -8,11 +8,9 @@
 #include "fuzz/module_oracle.h"
 #include "fuzz/module_seeds.h"
 #include "support/host_machine.h"
-#include "machines/pc/module_player.h"
+#include "intro/module_player.h"
 
 namespace {
-
-using host::ModulePlayer;
 
 class ModuleOracleTest : public HostMachine {
 protected:
@@ -22,15 +20,15 @@ protected:
 
 TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
     const std::pair<const char*, uint16_t> expected[] = {
-        {"tolvu", ModulePlayer::Playing},
-        {"small", ModulePlayer::Playing},
-        {"small_flt4", ModulePlayer::Playing},
-        {"small_8chn", ModulePlayer::Unplayable},  // eight channels: patterns twice as long as the file holds
-        {"small_no_signature", ModulePlayer::Unplayable},  // no module libxmp knows
-        {"small_without_its_last_byte", ModulePlayer::Unplayable},
-        {"header_only", ModulePlayer::Unplayable},
-        {"cut_in_the_header", ModulePlayer::Unplayable},
-        {"nothing", ModulePlayer::Unplayable},
+        {"tolvu", PlayerPlaying},
+        {"small", PlayerPlaying},
+        {"small_flt4", PlayerPlaying},
+        {"small_8chn", PlayerCannotRead},  // eight channels: patterns twice as long as the file holds
+        {"small_no_signature", PlayerCannotRead},  // no module libxmp knows
+        {"small_without_its_last_byte", PlayerCannotRead},
+        {"header_only", PlayerCannotRead},
+        {"cut_in_the_header", PlayerCannotRead},
+        {"nothing", PlayerCannotRead},
     };
     ASSERT_EQ(seeds.size(), std::size(expected));
     for (const auto& [name, status] : expected) {
@@ -44,7 +42,7 @@ TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
 }
 
 TEST_F(ModuleOracleTest, SeesAFileLeftOpen) {
-    oracle.duringRead = [](host::DosFiles& files) {
+    oracle.duringRead = [](pc::DosFiles& files) {
         uint16_t handle = 0;
         files.Open("tolvu.mod", handle);
     };

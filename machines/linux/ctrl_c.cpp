@@ -1,8 +1,6 @@
-#include "machines/pc/ctrl_c.h"
+#include "machines/linux/ctrl_c.h"
 
 #include <csignal>
-
-#include "intro/machine.h"
 
 namespace host {
 namespace {
@@ -21,9 +19,5 @@ void InstallCtrlCHandler() {
 bool CtrlCPressed() { return Pressed != 0; }
 
 void ForgetCtrlC() { Pressed = 0; }
-
-void CheckCtrlC() {
-    if (CtrlCPressed()) ExitProgram(CtrlCExitCode);
-}
 
 }  // namespace host

@@ -1,53 +1,44 @@
-#include "machines/pc/module_player.h"
+#include "machines/linux/xmp_player.h"
 
 #include <xmp.h>
 
 #include <cstring>
-#include <vector>
-
-#include "machines/pc/module_file.h"
 
 namespace host {
 namespace {
-using Bytes = std::vector<uint8_t>;
-
 constexpr uint8_t FullVolumePercent = 100;
 constexpr int RenderForever = 0;  // xmp_play_buffer's loop count
 
 uint16_t StatusOf(int xmpResult) {
-    if (xmpResult == 0) return ModulePlayer::Playing;
-    return xmpResult == -XMP_ERROR_SYSTEM ? ModulePlayer::OutOfMemory : ModulePlayer::Unplayable;
+    if (xmpResult == 0) return PlayerPlaying;
+    return xmpResult == -XMP_ERROR_SYSTEM ? PlayerOutOfMemory : PlayerCannotRead;
 }
 }  // namespace
 
-ModulePlayer::~ModulePlayer() { Stop(); }
+XmpPlayer::~XmpPlayer() { Stop(); }
 
-void ModulePlayer::Prepare() {
-    if (output) output->Prepare();
+void XmpPlayer::Prepare() {
+    if (output_) output_->Prepare();
 }
 
-void ModulePlayer::SetVolumes(const std::array<uint8_t, Channels>& volumes) {
+void XmpPlayer::SetVolumes(const Volumes& volumes) {
     const std::lock_guard lock(mutex_);
     volumes_ = volumes;
     ApplyVolumes();
 }
 
-void ModulePlayer::ApplyVolumes() {
+void XmpPlayer::ApplyVolumes() {
     if (!context_) return;
     for (uint16_t channel = 0; channel < Channels; ++channel)
         xmp_channel_vol(context_, channel, (volumes_[channel] * FullVolumePercent + 128) / 256);
 }
 
-uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t rate) {
+uint16_t XmpPlayer::Start(std::vector<uint8_t> module, uint16_t rate) {
     {
         const std::lock_guard lock(mutex_);
-        if (context_) return AlreadyPlaying;
-        Bytes file;
-        if (const uint16_t status = ReadModule(files, name, file); status != Playing) return status;
-        if (IsShortFourChannelMod(file)) return Unplayable;
         xmp_context context = xmp_create_context();
-        if (!context) return OutOfMemory;
-        int result = xmp_load_module_from_memory(context, file.data(), static_cast<long>(file.size()));
+        if (!context) return PlayerOutOfMemory;
+        int result = xmp_load_module_from_memory(context, module.data(), static_cast<long>(module.size()));
         if (result == 0) {
             // The song loops from its first position, whatever its restart byte says.
             xmp_module_info info{};
@@ -61,17 +52,17 @@ uint16_t ModulePlayer::Start(DosFiles& files, const std::string& name, uint16_t 
             return StatusOf(result);
         }
         xmp_set_player(context, XMP_PLAYER_MIX, StereoSeparation);
-        xmp_set_player(context, XMP_PLAYER_VOLUME, volume);
+        xmp_set_player(context, XMP_PLAYER_VOLUME, loudness_);
         context_ = context;
         ApplyVolumes();
     }
-    if (output) output->Start(rate, [this](int16_t* samples, size_t frames) { Render(samples, frames); });
-    return Playing;
+    if (output_) output_->Start(rate, [this](int16_t* samples, size_t frames) { Render(samples, frames); });
+    return PlayerPlaying;
 }
 
-void ModulePlayer::Stop() {
+void XmpPlayer::Stop() {
     if (!IsPlaying()) return;
-    if (output) output->Stop();
+    if (output_) output_->Stop();
     const std::lock_guard lock(mutex_);
     xmp_end_player(context_);
     xmp_release_module(context_);
@@ -79,19 +70,19 @@ void ModulePlayer::Stop() {
     context_ = nullptr;
 }
 
-bool ModulePlayer::IsPlaying() const {
+bool XmpPlayer::IsPlaying() const {
     const std::lock_guard lock(mutex_);
     return context_ != nullptr;
 }
 
-void ModulePlayer::Render(int16_t* samples, size_t frames) {
+void XmpPlayer::Render(int16_t* samples, size_t frames) {
     constexpr size_t BytesPerFrame = 2 * sizeof(int16_t);
     const std::lock_guard lock(mutex_);
     if (!context_ || xmp_play_buffer(context_, samples, static_cast<int>(frames * BytesPerFrame), RenderForever) != 0)
         std::memset(samples, 0, frames * BytesPerFrame);
 }
 
-int ModulePlayer::Position() const {
+int XmpPlayer::Position() const {
     const std::lock_guard lock(mutex_);
     if (!context_) return -1;
     xmp_frame_info info{};

@@ -1,4 +1,4 @@
-#include "machines/pc/signals.h"
+#include "machines/linux/signals.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "machines/pc/ctrl_c.h"
-#include "intro/machine.h"
+#include "machines/linux/ctrl_c.h"
 
 namespace host {
 namespace {
@@ -66,9 +65,10 @@ int TerminationSignal() { return Received; }
 
 void ForgetTerminationSignal() { Received = 0; }
 
-void CheckSignals() {
-    if (const int signal = TerminationSignal()) ExitProgram(static_cast<uint8_t>(SignalExitBase + signal));
-    CheckCtrlC();
+std::optional<uint8_t> SignalledExit() {
+    if (const int signal = TerminationSignal()) return static_cast<uint8_t>(SignalExitBase + signal);
+    if (CtrlCPressed()) return CtrlCExitCode;
+    return std::nullopt;
 }
 
 void HoldTerminal(int output, std::string_view reset, int input, const termios* mode) {

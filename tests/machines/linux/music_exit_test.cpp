@@ -9,11 +9,13 @@
 #include <functional>
 #include <thread>
 
-#include "support/host_machine.h"
-#include "machines/pc/ctrl_c.h"
-#include "machines/linux/clocked_audio.h"
-#include "machines/linux/sdl_audio.h"
 #include "intro/module_player.h"
+#include "intro/screen.h"
+#include "machines/linux/clocked_audio.h"
+#include "machines/linux/ctrl_c.h"
+#include "machines/linux/sdl_audio.h"
+#include "machines/linux/signals.h"
+#include "support/host_machine.h"
 #include "support/test_module.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 class MusicExit : public HostMachine {
 protected:
     MusicExit() { WriteFile("tolvu.mod", test_module::TwoPositionSongFile()); }
-    ~MusicExit() override { machine.player.Stop(); }
+    ~MusicExit() override { player.Stop(); }
 
     uint16_t Start() {
         uint16_t status = 0xFFFF;
@@ -45,18 +47,23 @@ TEST_F(MusicExit, EveryWayOutStopsTheMusicAndItsOutputFirst) {
         {"Ctrl-C", [] {
              host::InstallCtrlCHandler();
              std::raise(SIGINT);
-             PortIn(0x3DA);
+             SetVideoMode(GraphicsMode);
+             WaitRetrace();
          }, 255},
     };
+    frontEnd.stopRequested = host::SignalledExit;
     for (const Case& c : cases) {
-        host::ClockedAudio audio(*machine.clock, nullptr);
-        machine.player.output = &audio;
+        int rendered = 0;
+        host::ClockedAudio audio(*machine.clock, [&](const int16_t*, size_t, uint16_t) { ++rendered; });
+        player.SetOutput(&audio);
         ASSERT_EQ(Start(), 0) << c.what;
-        ASSERT_TRUE(machine.clock->onWake) << c.what;
         EXPECT_EQ(ExitCodeOf(c.end), c.code) << c.what;
-        EXPECT_FALSE(machine.player.IsPlaying()) << c.what;
-        EXPECT_FALSE(machine.clock->onWake) << c.what;  // the output stopped
-        machine.player.output = nullptr;
+        EXPECT_FALSE(player.IsPlaying()) << c.what;
+        const int renderedAtTheEnd = rendered;
+        machine.clock->SleepUntil(Now() + 1);
+        audio.CatchUp(Now());
+        EXPECT_EQ(rendered, renderedAtTheEnd) << c.what << ": the output stopped";
+        player.SetOutput(nullptr);
         host::ForgetCtrlC();
     }
 }
@@ -64,12 +71,12 @@ TEST_F(MusicExit, EveryWayOutStopsTheMusicAndItsOutputFirst) {
 TEST_F(MusicExit, SdlAudioWithoutADeviceThatPlaysStaysSilentAndSaysWhy) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::SdlAudio audio;
-    machine.player.output = &audio;
+    player.SetOutput(&audio);
     PlayerInit();
     EXPECT_EQ(Start(), 0);
     EXPECT_NE(audio.Problem().find("'dummy' plays to nobody"), std::string::npos) << audio.Problem();
     PlayerStop();
-    machine.player.output = nullptr;
+    player.SetOutput(nullptr);
     unsetenv("SDL_AUDIODRIVER");
 }
 
@@ -79,13 +86,13 @@ TEST_F(MusicExit, SdlAudioWhoseDeviceWillNotOpenSaysWhyAndLetsSdlAudioGo) {
     setenv("SDL_DISKAUDIOFILE", (folder / "no such folder" / "out.raw").c_str(), 1);
     {
         host::SdlAudio audio(true);
-        machine.player.output = &audio;
+        player.SetOutput(&audio);
         PlayerInit();
         EXPECT_EQ(Start(), 0);
         EXPECT_NE(audio.Problem(), "");
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio, and its device watch, still up";
         PlayerStop();
-        machine.player.output = nullptr;
+        player.SetOutput(nullptr);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_AUDIODRIVER");
@@ -96,17 +103,17 @@ TEST_F(MusicExit, SdlsThreadRendersWhilePlayingAndNoMoreOnceStopped) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (int round = 0; round < 2; ++round) {
         host::SdlAudio audio(true);
-        machine.player.output = &audio;
+        player.SetOutput(&audio);
         PlayerInit();
         ASSERT_EQ(Start(), 0);
         ASSERT_EQ(audio.Problem(), "");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (machine.player.Position() < 1 && std::chrono::steady_clock::now() < deadline)
+        while (player.Position() < 1 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(machine.player.Position(), 1) << "round " << round;  // 0.48 s in
+        EXPECT_EQ(player.Position(), 1) << "round " << round;  // 0.48 s in
         PlayerStop();
-        EXPECT_FALSE(machine.player.IsPlaying());
-        machine.player.output = nullptr;
+        EXPECT_FALSE(player.IsPlaying());
+        player.SetOutput(nullptr);
     }
     unsetenv("SDL_AUDIODRIVER");
 }

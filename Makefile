@@ -26,7 +26,9 @@ build:
 run: build
 	cd $(BUILD)/intro && ./dorvane
 
+# Without a display, one line that says so, before anything is installed or built.
 dosbox:
+	$(if $(shell machines/dos/dosbox.sh --check),$(error $(shell machines/dos/dosbox.sh --check)))
 	$(call prepare,dosbox)
 	@cmake --build $(BUILD) -j $(JOBS) --target dosbox
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "intro/machine.h"
 #include "machines/linux/clocked_audio.h"
@@ -84,7 +85,9 @@ std::array<std::filesystem::path, 2> IntroFiles(const std::filesystem::path& dri
     return {pc::HostPath(drive, ExecutableFileName), pc::HostPath(drive, ModuleFileName)};
 }
 
-int RunMachine(const Options& options, const std::filesystem::path& drive) {
+// `drive` is the first of the folders `looked` in that holds dorvane.exe.
+int RunMachine(const Options& options, const std::filesystem::path& drive,
+               const std::vector<std::filesystem::path>& looked) {
     InstallSignalHandlers();
     const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
     if (!resolved) {
@@ -98,8 +101,10 @@ int RunMachine(const Options& options, const std::filesystem::path& drive) {
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, recording ? &*recording : nullptr);
     // After the audio, so that on any way out the machine and its music go first.
+    auto player = std::make_unique<XmpPlayer>(audio.get());
+    player->SetLoudness(options.volume);
     pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
-                        std::make_unique<XmpPlayer>(audio.get()));
+                        std::move(player));
     std::unique_ptr<View> view;
     try {
         view = ViewFor(choice, machine, options.vsync);
@@ -120,6 +125,8 @@ int RunMachine(const Options& options, const std::filesystem::path& drive) {
     audio.reset();
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
+    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
+        std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
@@ -145,8 +152,8 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fprintf(stderr, "dorvane: %s (see dorvane --help)\n", parsed.error.c_str());
         return UsageExitCode;
     }
-    if (parsed.options.help) {
-        std::fputs(Usage().c_str(), stdout);
+    if (parsed.options.help || parsed.options.version) {
+        std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
         return 0;
     }
     const Options& options = parsed.options;
@@ -155,8 +162,9 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fprintf(stderr, "dorvane: --drive %s is no folder\n", options.drive.c_str());
         return UsageExitCode;
     }
-    const std::filesystem::path drive =
-        options.drive.empty() ? ChooseDrive(".", InstalledDataFolder()) : std::filesystem::path(options.drive);
+    const std::vector<std::filesystem::path> looked =
+        options.drive.empty() ? DriveCandidates() : std::vector<std::filesystem::path>{options.drive};
+    const std::filesystem::path drive = ChooseDrive(looked);
     const std::pair<const std::string&, const char*> outputs[] = {
         {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
     for (const auto& [path, what] : outputs) {
@@ -166,7 +174,7 @@ int RunHostProgram(std::span<const char* const> arguments) {
             return UsageExitCode;
         }
     }
-    return RunMachine(options, drive);
+    return RunMachine(options, drive, looked);
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
-// The terminal front end: truecolour half-block characters, each showing two
-// pixel rows, scaled to fit. A key press is only detected, never read, so it
-// stays in the terminal's input queue for the shell afterwards. Ctrl-Z gives
-// the terminal back before the program stops; once continued, the terminal
-// is taken again and the frame drawn whole.
+// The terminal front end: half-block characters, each showing two pixel rows,
+// scaled to fit, in as many colours as the terminal has. A key with a
+// character stays in the terminal's input queue for the shell afterwards;
+// Esc and the sequences that start with it (arrows, function keys) are taken,
+// so that the shell does not read them as the start of a sequence. Ctrl-Z
+// gives the terminal back before the program stops; once continued, the
+// terminal is taken again and the frame drawn whole.
 #pragma once
 
 #include <termios.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machines/linux/terminal_colours.h"
 #include "machines/linux/view.h"
 
 namespace host {
@@ -24,10 +27,7 @@ public:
     void Present(const pc::ShownFrame& frame) override;
     unsigned TakeKeyPresses() override;
 
-    struct Colour {
-        uint8_t r, g, b;
-        bool operator==(const Colour&) const = default;
-    };
+    using Colour = Rgb;
     struct Cell {
         Colour top, bottom;
         bool operator==(const Cell&) const = default;
@@ -36,6 +36,7 @@ public:
 private:
     termios savedMode_;
     bool keySeen_ = false;
+    ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now

@@ -20,7 +20,7 @@ import png  # noqa: E402
 WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
 WEB_ZIP = Path(os.environ.get("WEB_ZIP", "build/release/dorvane-1.0.0-web.zip")).resolve()
 PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js", "dorvane.wasm", "dorvane_wasm.js",
-              "music.js", "music_engine.js"}
+              "music.js", "music_engine.js", "dorvane.png", "LICENSE"}
 HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
 INTRO_DIR = Path(os.environ.get("INTRO_DIR", "build/intro")).resolve()
 RENDER_MUSIC = Path(os.environ.get("RENDER_MUSIC", "build/tests/machines/web/render_music")).resolve()

@@ -144,7 +144,7 @@ elseif(CHECK STREQUAL "unpacked_program_runs_from_elsewhere")
   endif()
 elseif(CHECK STREQUAL "man_page")
   # The installed man page: every option --help names, and the sections
-  # of dist/dorvane.h2m.
+  # of dist/dorvane.h2m.in.
   execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root)
   execute_process(COMMAND zcat ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz OUTPUT_VARIABLE man)
   foreach(option IN ITEMS window terminal headless key-after-frames volume no-sound-card screenshot record-audio

@@ -5,16 +5,25 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "hardware/text_colours.h"
+#include "hardware/vga_registers.h"
+
 namespace host {
 namespace {
 
-// The 16 ANSI colours in their order (black, red, green, yellow, blue,
-// magenta, cyan, white, then the bright ones) as the Linux console shows them.
-constexpr std::array<Rgb, 16> AnsiColours = {{
-    {0, 0, 0}, {170, 0, 0}, {0, 170, 0}, {170, 85, 0}, {0, 0, 170}, {170, 0, 170}, {0, 170, 170}, {170, 170, 170},
-    {85, 85, 85}, {255, 85, 85}, {85, 255, 85}, {255, 255, 85}, {85, 85, 255}, {255, 85, 255}, {85, 255, 255},
-    {255, 255, 255},
-}};
+// The 16 ANSI colours, as the Linux console shows them: the text-mode
+// colours, in ANSI's order (black, red, green, yellow, blue, magenta, cyan,
+// white, then the bright ones). ANSI numbers them by their red, green and
+// blue bits, the VGA by blue, green and red.
+constexpr std::array<Rgb, vga::TextColourCount> AnsiColours = [] {
+    std::array<Rgb, vga::TextColourCount> colours{};
+    for (int ansi = 0; ansi < vga::TextColourCount; ++ansi) {
+        const int text = (ansi & 0b1010) | (ansi & 0b0001) << 2 | (ansi & 0b0100) >> 2;
+        const uint8_t* levels = vga::TextColours[text];
+        colours[size_t(ansi)] = {vga::WidenLevel(levels[0]), vga::WidenLevel(levels[1]), vga::WidenLevel(levels[2])};
+    }
+    return colours;
+}();
 // xterm's 256 colours past the 16: a 6x6x6 cube from 16, then 24 greys from 232.
 constexpr std::array<uint8_t, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
 constexpr int CubeStart = 16;

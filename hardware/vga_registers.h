@@ -1,10 +1,14 @@
 // The VGA as the intro uses it: mode 13h's 320x200 pixels at A000:0000, the
 // input status register with its vertical-retrace bit, and the DAC's colour
-// registers. The two ports the DOS assembly needs are macros too.
+// registers. What the DOS assembly needs is a macro too.
 #pragma once
 
+#define VGA_VIDEO_SEGMENT 0xA000
 #define VGA_INPUT_STATUS_PORT 0x3DA
 #define VGA_RETRACE_BIT 0x08
+#define VGA_DAC_READ_INDEX_PORT 0x3C7
+#define VGA_DAC_WRITE_INDEX_PORT 0x3C8
+#define VGA_DAC_DATA_PORT 0x3C9
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
@@ -16,7 +20,7 @@ constexpr uint8_t TextMode = 0x03;      // 80x25 colour text
 
 constexpr uint16_t ScreenWidth = 320;
 constexpr uint16_t ScreenHeight = 200;
-constexpr uint16_t VideoSegment = 0xA000;
+constexpr uint16_t VideoSegment = VGA_VIDEO_SEGMENT;
 constexpr uint16_t TextSegment = 0xB800;
 constexpr uint16_t TextColumns = 80;
 constexpr uint16_t TextRows = 25;
@@ -26,9 +30,9 @@ constexpr uint8_t RetraceBit = VGA_RETRACE_BIT;  // set while the vertical retra
 
 // The DAC: write an index, then red, green, blue of each register in turn;
 // the index moves on after every third access.
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
+constexpr uint16_t DacReadIndexPort = VGA_DAC_READ_INDEX_PORT;
+constexpr uint16_t DacWriteIndexPort = VGA_DAC_WRITE_INDEX_PORT;
+constexpr uint16_t DacDataPort = VGA_DAC_DATA_PORT;
 constexpr uint16_t DacRegisters = 256;
 constexpr uint8_t DacLevelMask = 0x3F;  // 6-bit levels, 0-63
 

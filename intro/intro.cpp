@@ -15,7 +15,7 @@ GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
-constexpr ScrollText OwnExecutable = MakeText("dorvane.exe");
+constexpr ScrollText OwnExecutable = MakeText(ExecutableFileName);
 constexpr FarPtr HighGlyphsVector = VectorEntry(bios::HighGlyphsVector);
 // The ROM's glyphs of codes 0-127 through a segment of their own.
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};

@@ -30,6 +30,11 @@ constexpr ScrollText MakeText(const char (&... pieces)[Sizes]) {
 // The intro's one sequence, from start-up to exit: each machine calls it once.
 [[noreturn]] void RunIntro();
 
+// The files the intro reads from the machine's current directory: its
+// picture is appended to its own executable, its music beside it.
+constexpr char ExecutableFileName[] = "dorvane.exe";
+constexpr char ModuleFileName[] = "tolvu.mod";
+
 // Start-up of the run-time library: interrupt vectors saved and handlers set.
 void StartPlatform();
 

@@ -34,10 +34,11 @@ constexpr uint16_t PatternParagraphs = mod::Rows;  // a row of four cells is one
 constexpr uint8_t MaxPatterns = 128;
 
 // Reads the 1084-byte header of a file of `fileBytes` bytes into `song`.
-// False for anything but a four-channel, 31-instrument module whose header,
-// order list and patterns the file holds, or for one that needs more than
-// MaxParagraphs of memory; then `song` means nothing. A sample the file
-// holds only part of is cut to the whole words there are.
+// False for anything but a four-channel, 31-instrument module, for one the
+// file holds less of than its header says (patterns and every sample), or
+// for one that needs more than MaxParagraphs of memory; then `song` means
+// nothing. This is the one rule for which modules play, on DOS, in the page
+// and on the host. A volume byte above 64 plays at 64, as ProTracker does.
 bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
 
 // Bytes of the patterns, which follow the header in the file and go to

@@ -27,10 +27,18 @@ bool KnownSignature(const uint8_t* header) {
 
 uint32_t Paragraphs(uint16_t words) { return (uint32_t{words} * 2 + ParagraphBytes - 1) / ParagraphBytes; }
 
-// One instrument's sample, cut to the `available` bytes the file still holds.
-void ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
-    uint16_t words = static_cast<uint16_t>(BigEndianWord(entry + mod::LengthAt));
-    if (words > available / 2) words = static_cast<uint16_t>(available / 2);
+// The bytes the header says the file has: itself, `patterns` patterns and
+// every instrument's sample. A file that ends before is cut short.
+uint32_t DeclaredFileBytes(const uint8_t* header, uint8_t patterns) {
+    uint32_t bytes = mod::HeaderBytes + uint32_t{patterns} * mod::PatternBytes;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i)
+        bytes += BigEndianWord(header + mod::InstrumentsAt + i * mod::InstrumentBytes + mod::LengthAt) * 2;
+    return bytes;
+}
+
+// One instrument's sample, its loop kept within it.
+void ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
+    const uint16_t words = static_cast<uint16_t>(BigEndianWord(entry + mod::LengthAt));
     uint16_t loopStart = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopStartAt));
     uint16_t loopLength = static_cast<uint16_t>(BigEndianWord(entry + mod::LoopLengthAt));
     if (loopStart >= words) loopLength = 0;
@@ -61,18 +69,17 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
         song.order[i] = pattern;
     }
     song.patterns = highest + 1;
+    if (fileBytes < DeclaredFileBytes(header, song.patterns)) return false;
     uint32_t fileOffset = mod::HeaderBytes + PatternBytes(song);
-    if (fileOffset > fileBytes) return false;
 
     uint32_t paragraph = uint32_t{song.patterns} * PatternParagraphs;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         Sample& sample = song.samples[i];
         const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
-        ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
+        ReadSample(entry, fileOffset, sample);
         sample.paragraph = static_cast<uint16_t>(paragraph);
         paragraph += Paragraphs(sample.words);
-        fileOffset += BigEndianWord(entry + mod::LengthAt) * 2;
-        if (fileOffset > fileBytes) fileOffset = fileBytes;
+        fileOffset += uint32_t{sample.words} * 2;
     }
     song.paragraphs = paragraph;
     return paragraph <= MaxParagraphs;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace host {
 namespace {
 constexpr int ColourCount = 256;
@@ -42,13 +39,17 @@ bool SameColours(const ColorMapObject* a, const ColorMapObject* b) {
         return x.Red == y.Red && x.Green == y.Green && x.Blue == y.Blue;
     });
 }
+
+
+// giflib writes through this into the recorder's file.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int count) {
+    return int(std::fwrite(bytes, 1, size_t(count), static_cast<std::FILE*>(gif->UserData)));
+}
 }  // namespace
 
-GifRecorder::GifRecorder(const std::string& path) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+GifRecorder::GifRecorder(const std::string& path) : file_(path) {
     int error = 0;
-    if (file >= 0) gif_ = EGifOpenFileHandle(file, &error);
-    if (file >= 0 && !gif_) ::close(file);
+    if (file_.Stream()) gif_ = EGifOpen(file_.Stream(), WriteToFile, &error);
     failed_ = !gif_;
 }
 
@@ -142,7 +143,7 @@ bool GifRecorder::Finish(double lastFrameLength) {
     int error = 0;
     const bool closed = gif_ && EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
-    return closed && !failed_;
+    return closed && !failed_ && file_.Commit();
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "machines/linux/output_file.h"
 #include "machines/linux/video_recorder.h"
 
 namespace host {
@@ -25,6 +26,7 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;  // [left, right) x [top, bottom)
         bool Empty() const { return left >= right || top >= bottom; }
     };
+    OutputFile file_;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;
     std::optional<pc::ShownFrame> pending_;  // shown, not yet written: its length is not known

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,10 +10,13 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "intro/machine.h"
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/command_line.h"
 #include "machines/linux/drive.h"
+#include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/sdl_audio.h"
@@ -76,7 +80,14 @@ bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
     return !problem;
 }
 
-int RunMachine(const Options& options) {
+// What the intro reads: no output may be one of these.
+std::array<std::filesystem::path, 2> IntroFiles(const std::filesystem::path& drive) {
+    return {pc::HostPath(drive, ExecutableFileName), pc::HostPath(drive, ModuleFileName)};
+}
+
+// `drive` is the first of the folders `looked` in that holds dorvane.exe.
+int RunMachine(const Options& options, const std::filesystem::path& drive,
+               const std::vector<std::filesystem::path>& looked) {
     InstallSignalHandlers();
     const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
     if (!resolved) {
@@ -90,8 +101,10 @@ int RunMachine(const Options& options) {
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, recording ? &*recording : nullptr);
     // After the audio, so that on any way out the machine and its music go first.
+    auto player = std::make_unique<XmpPlayer>(audio.get());
+    player->SetLoudness(options.volume);
     pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
-                        std::make_unique<XmpPlayer>(audio.get()));
+                        std::move(player));
     std::unique_ptr<View> view;
     try {
         view = ViewFor(choice, machine, options.vsync);
@@ -99,8 +112,7 @@ int RunMachine(const Options& options) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.SetDirectory(options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
-                                                     : std::filesystem::path(options.drive));
+    machine.files.SetDirectory(drive);
     std::unique_ptr<VideoRecorder> recorder;
     if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
     ProgramFrontEnd frontEnd(view.get(), dynamic_cast<ClockedAudio*>(audio.get()), recorder.get(),
@@ -113,9 +125,15 @@ int RunMachine(const Options& options) {
     audio.reset();
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
+    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
+        std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
+    } else if (recording && recording->Full()) {
+        std::fprintf(stderr, "dorvane: the audio recording %s stopped at WAV's 4 GiB limit; it holds the music up to there\n",
+                     options.recordAudio.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
@@ -134,25 +152,29 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fprintf(stderr, "dorvane: %s (see dorvane --help)\n", parsed.error.c_str());
         return UsageExitCode;
     }
-    if (parsed.options.help) {
-        std::fputs(Usage().c_str(), stdout);
+    if (parsed.options.help || parsed.options.version) {
+        std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
         return 0;
     }
     const Options& options = parsed.options;
-    const std::pair<const std::string&, const char*> outputs[] = {
-        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
-    for (const auto& [path, what] : outputs) {
-        if (!path.empty() && !CanWrite(path)) {
-            std::fprintf(stderr, "dorvane: cannot write the %s %s\n", what, path.c_str());
-            return UsageExitCode;
-        }
-    }
     std::error_code error;
     if (!options.drive.empty() && !std::filesystem::is_directory(options.drive, error)) {
         std::fprintf(stderr, "dorvane: --drive %s is no folder\n", options.drive.c_str());
         return UsageExitCode;
     }
-    return RunMachine(parsed.options);
+    const std::vector<std::filesystem::path> looked =
+        options.drive.empty() ? DriveCandidates() : std::vector<std::filesystem::path>{options.drive};
+    const std::filesystem::path drive = ChooseDrive(looked);
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
+    for (const auto& [path, what] : outputs) {
+        const std::string refusal = path.empty() ? "" : RefusedTarget(path, IntroFiles(drive));
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "dorvane: cannot write the %s %s: %s\n", what, path.c_str(), refusal.c_str());
+            return UsageExitCode;
+        }
+    }
+    return RunMachine(options, drive, looked);
 }
 
 }  // namespace host

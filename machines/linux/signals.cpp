@@ -11,10 +11,16 @@
 
 namespace host {
 namespace {
-constexpr std::array TerminationSignals = {SIGTERM, SIGHUP, SIGQUIT};
+// Those whose default ends the program, but Ctrl-C's, the crash signals and
+// the ignored ones; the real-time signals as well.
+constexpr std::array TerminationSignals = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                           SIGPROF, SIGIO,     SIGSYS,  SIGTRAP, SIGXCPU, SIGSTKFLT, SIGPWR};
 constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr std::array IgnoredSignals = {SIGPIPE, SIGXFSZ};
 
 volatile std::sig_atomic_t Received = 0;
+volatile std::sig_atomic_t StopSignalled = 0;
+volatile std::sig_atomic_t ContinueSignalled = 0;
 
 // Filled before Holding is set, so a handler never sees half of it.
 struct HeldTerminal {
@@ -32,6 +38,15 @@ volatile std::sig_atomic_t Holding = 0;
 std::array<struct sigaction, CrashSignals.size()> Previous{};
 
 void OnTermination(int signal) { Received = signal; }
+void OnStop(int) { StopSignalled = 1; }
+void OnContinue(int) { ContinueSignalled = 1; }
+
+void Catch(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = handler;  // no SA_RESTART: a blocked write returns
+    ::sigaction(signal, &action, nullptr);
+}
 
 // Async-signal-safe: write, tcsetattr, sigaction and raise only.
 void OnCrash(int signal, siginfo_t* info, void*) {
@@ -50,12 +65,11 @@ void OnCrash(int signal, siginfo_t* info, void*) {
 
 void InstallSignalHandlers() {
     InstallCtrlCHandler();
+    for (int signal : TerminationSignals) Catch(signal, OnTermination);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal, OnTermination);
+    for (int signal : IgnoredSignals) Catch(signal, SIG_IGN);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = OnTermination;  // no SA_RESTART: a blocked write returns
-    for (int signal : TerminationSignals) ::sigaction(signal, &action, nullptr);
-    action.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &action, nullptr);
     action.sa_flags = SA_SIGINFO;
     action.sa_sigaction = OnCrash;
     for (size_t i = 0; i < CrashSignals.size(); ++i) ::sigaction(CrashSignals[i], &action, &Previous[i]);
@@ -83,5 +97,32 @@ void HoldTerminal(int output, std::string_view reset, int input, const termios* 
 }
 
 void ReleaseTerminal() { Holding = 0; }
+
+void CatchStops() {
+    Catch(SIGTSTP, OnStop);
+    Catch(SIGCONT, OnContinue);
+}
+
+void ReleaseStops() {
+    Catch(SIGTSTP, SIG_DFL);
+    Catch(SIGCONT, SIG_DFL);
+}
+
+bool StopAsked() {
+    const bool asked = StopSignalled != 0;
+    StopSignalled = 0;
+    return asked;
+}
+
+bool Continued() {
+    const bool continued = ContinueSignalled != 0;
+    ContinueSignalled = 0;
+    return continued;
+}
+
+void StopNow() {
+    Catch(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);
+}
 
 }  // namespace host

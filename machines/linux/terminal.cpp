@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "machines/linux/standard_output.h"
@@ -20,17 +21,38 @@ constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";  // own s
 constexpr std::string_view GiveScreenBack = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view UpperHalf = "\u2580";
 
+constexpr char Escape = '\x1b';
+
 // One SGR sequence for the colours of `cell` that differ from `pen`'s.
-void AppendColours(std::string& out, const std::optional<Terminal::Cell>& pen, const Terminal::Cell& cell) {
+void AppendColours(std::string& out, ColourDepth depth, const std::optional<Terminal::Cell>& pen,
+                   const Terminal::Cell& cell) {
     std::string parameters;
-    auto add = [&](int ground, Terminal::Colour colour) {
+    auto add = [&](bool background, Terminal::Colour colour) {
         if (!parameters.empty()) parameters += ';';
-        parameters += std::to_string(ground) + ";2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) +
-                      ";" + std::to_string(colour.b);
+        parameters += SgrColour(depth, background, colour);
     };
-    if (!pen || pen->top != cell.top) add(38, cell.top);
-    if (!pen || pen->bottom != cell.bottom) add(48, cell.bottom);
+    if (!pen || pen->top != cell.top) add(false, cell.top);
+    if (!pen || pen->bottom != cell.bottom) add(true, cell.bottom);
     if (!parameters.empty()) out += "\x1b[" + parameters + "m";
+}
+
+// The settings of the terminal on standard input, which the keys come from.
+termios KeyboardSettings() {
+    termios settings{};
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &settings) != 0)
+        throw std::runtime_error("standard input is no terminal, so no key could end the intro: use --headless "
+                                 "--key-after-frames N");
+    return settings;
+}
+
+// What the keyboard has typed so far, read from the terminal. A key whose
+// bytes start with Esc (Esc itself, an arrow's or function key's sequence)
+// stays read; anything else goes back into the input queue, for the shell.
+void TakeOnlyEscapeSequences(int terminal) {
+    char typed[64];
+    const ssize_t count = ::read(terminal, typed, sizeof typed);
+    if (count <= 0 || typed[0] == Escape) return;
+    for (ssize_t i = 0; i < count; ++i) ::ioctl(terminal, TIOCSTI, &typed[i]);
 }
 
 // Mean colour of the source pixels [x0, x1) x [y0, y1).
@@ -64,21 +86,47 @@ std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int ro
     return cells;
 }
 
-Terminal::Terminal() : keyboardIsTerminal_(::isatty(STDIN_FILENO)) {
-    if (keyboardIsTerminal_ && ::tcgetattr(STDIN_FILENO, &savedMode_) == 0) {
-        termios mode = savedMode_;
-        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // keys count at once, unseen
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    }
-    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, keyboardIsTerminal_ ? &savedMode_ : nullptr);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+Terminal::Terminal() : savedMode_(KeyboardSettings()) {
+    HoldTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_);
+    CatchStops();
+    Take();
 }
 
 Terminal::~Terminal() {
     ReleaseTerminal();
+    GiveBack();
+    ReleaseStops();
+    if (StopAsked()) StopNow();  // a Ctrl-Z that came after the last frame
+}
+
+// Keys count at once and unseen; the picture on a screen of its own, with no
+// cursor, drawn whole at the next frame.
+void Terminal::Take() {
+    termios mode = savedMode_;
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    WriteAll(STDOUT_FILENO, TakeScreen);
+    shown_.clear();
+}
+
+// The screen, the cursor and the settings as they were. TCSANOW keeps the
+// input queue: the key that ended the intro is the shell's.
+void Terminal::GiveBack() {
     WriteAll(STDOUT_FILENO, GiveScreenBack);
-    // TCSANOW keeps the input queue: the key that ended the intro is the shell's.
-    if (keyboardIsTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
+}
+
+// Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
+// or anybody's SIGSTOP), or where no stop could happen (a process group the
+// shell has left), the terminal is taken again.
+void Terminal::FollowStopsAndContinues() {
+    const bool stopAsked = StopAsked();
+    if (stopAsked) {
+        GiveBack();
+        StopNow();
+        CatchStops();
+    }
+    if (Continued() || stopAsked) Take();
 }
 
 // The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
@@ -101,8 +149,10 @@ void Terminal::Fit() {
 }
 
 void Terminal::Present(const pc::ShownFrame& frame) {
+    FollowStopsAndContinues();
     Fit();
-    const std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
+    std::vector<Cell> cells = ScaleToCells(frame.Rgb().data(), columns_, rows_);
+    for (Cell& cell : cells) cell = {Nearest(depth_, cell.top), Nearest(depth_, cell.bottom)};
     const bool redrawAll = shown_.size() != cells.size();
     std::optional<Cell> pen;  // the colours last set on this frame
     int nextIndex = -1;       // where the cursor stands after the last cell written
@@ -114,7 +164,7 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         else if (index != nextIndex)
             output_ += "\x1b[" + std::to_string(top_ + index / columns_ + 1) + ";" +
                        std::to_string(left_ + index % columns_ + 1) + "H";
-        AppendColours(output_, pen, cell);
+        AppendColours(output_, depth_, pen, cell);
         pen = cell;
         output_ += UpperHalf;
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
@@ -124,11 +174,13 @@ void Terminal::Present(const pc::ShownFrame& frame) {
     output_.clear();
 }
 
-// One press is all the intro needs; it stays in the input queue.
+// One press is all the intro needs; a key with a character stays in the
+// input queue.
 unsigned Terminal::TakeKeyPresses() {
-    if (!keyboardIsTerminal_ || keySeen_) return 0;
+    if (keySeen_) return 0;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     keySeen_ = ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
+    if (keySeen_) TakeOnlyEscapeSequences(STDIN_FILENO);
     return keySeen_ ? 1 : 0;
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "machines/linux/output_file.h"
+
 namespace host {
 
 WebpRecorder::WebpRecorder(std::string path) : path_(std::move(path)) {
@@ -52,9 +54,8 @@ bool WebpRecorder::Finish(double lastFrameLength) {
     bool ok = WebPAnimEncoderAdd(encoder_, nullptr, Milliseconds(lastTime_ + lastFrameLength), nullptr) &&
               WebPAnimEncoderAssemble(encoder_, &data);
     if (ok) {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        ok = file && std::fwrite(data.bytes, 1, data.size, file) == data.size;
-        if (file) ok = std::fclose(file) == 0 && ok;
+        OutputFile file(path_);
+        ok = file.Stream() && std::fwrite(data.bytes, 1, data.size, file.Stream()) == data.size && file.Commit();
     }
     WebPDataClear(&data);
     return ok;

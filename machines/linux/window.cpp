@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "machines/linux/screenshot.h"
+#include "machines/linux/window_icon.h"
 #include "hardware/vga_registers.h"
 
 namespace host {
@@ -166,6 +167,13 @@ Window::Window(pc::Clock& clock, CanvasKind preferred) : clock_(clock), preferre
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
     SDL_SetWindowMinimumSize(window_, vga::ScreenWidth, LogicalHeight);
+    // Our icon for the title bar and the task bar; the window works without it.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(WindowIconPixels), WindowIconSize,
+                                                               WindowIconSize, 32, WindowIconSize * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 Window::~Window() {

@@ -52,6 +52,7 @@ uint16_t XmpPlayer::Start(std::vector<uint8_t> module, uint16_t rate) {
             return StatusOf(result);
         }
         xmp_set_player(context, XMP_PLAYER_MIX, StereoSeparation);
+        xmp_set_player(context, XMP_PLAYER_VOLUME, loudness_);
         context_ = context;
         ApplyVolumes();
     }

@@ -24,6 +24,8 @@ public:
 
     // Where the music goes from the next start on.
     void SetOutput(AudioOutput* output) { output_ = output; }
+    // The music's loudness, percent (libxmp's master volume), from the next start on.
+    void SetLoudness(int percent) { loudness_ = percent; }
     void Prepare() override;
     void SetVolumes(const Volumes& volumes) override;
     uint16_t Start(std::vector<uint8_t> module, uint16_t rate) override;
@@ -35,6 +37,7 @@ public:
 
 private:
     AudioOutput* output_;
+    int loudness_ = 100;
     mutable std::mutex mutex_;
     char* context_ = nullptr;  // libxmp's, while playing
     Volumes volumes_ = {255, 255, 255, 255};

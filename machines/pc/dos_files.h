@@ -13,6 +13,10 @@
 
 namespace pc {
 
+// The host file a DOS name in `directory` means: DOS names ignore case and
+// separate folders with backslashes.
+std::filesystem::path HostPath(const std::filesystem::path& directory, const std::string& name);
+
 class DosFiles {
 public:
     static constexpr uint16_t NotFound = dos::FileNotFound;

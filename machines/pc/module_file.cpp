@@ -2,31 +2,34 @@
 
 #include <algorithm>
 #include <new>
-#include <string_view>
 
 #include "intro/module_player.h"
-#include "player/mod_format.h"
+#include "player/song.h"
 
 namespace pc {
 namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
-
-uint16_t WordAt(const Bytes& file, size_t at) { return static_cast<uint16_t>(file[at] << 8 | file[at + 1]); }
+constexpr uint8_t HighNibble = 0xF0;     // a cell's instrument, in its bytes 0 and 2
 }  // namespace
 
-bool IsShortFourChannelMod(const Bytes& file) {
-    if (file.size() < mod::HeaderBytes) return false;
-    const std::string_view signature(reinterpret_cast<const char*>(&file[mod::SignatureAt]), mod::SignatureBytes);
-    if (std::find(std::begin(mod::Signatures), std::end(mod::Signatures), signature) == std::end(mod::Signatures))
+bool TakenAsOurEngineTakesIt(Bytes& file) {
+    player::Song song;
+    if (file.size() > UINT32_MAX || !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
         return false;
-    const uint8_t* order = &file[mod::OrderAt];
-    const size_t patterns = *std::max_element(order, order + mod::OrderCount) + size_t{1};
-    size_t expected = mod::HeaderBytes + patterns * mod::PatternBytes;
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i)
-        expected += size_t{2} * WordAt(file, mod::InstrumentsAt + i * mod::InstrumentBytes + mod::LengthAt);
-    return file.size() < expected;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
+        uint8_t* instrument = &file[mod::InstrumentsAt + i * mod::InstrumentBytes];
+        instrument[mod::FinetuneAt] = song.samples[i].finetune;
+        instrument[mod::VolumeAt] = song.samples[i].volume;
+    }
+    const auto patterns = file.begin() + mod::HeaderBytes;
+    for (auto cell = patterns; cell != patterns + player::PatternBytes(song); cell += mod::CellBytes) {
+        if (((cell[0] & HighNibble) | cell[2] >> 4) <= mod::InstrumentCount) continue;
+        cell[0] &= ~HighNibble;
+        cell[2] &= ~HighNibble;
+    }
+    return true;
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {

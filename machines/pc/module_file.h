@@ -1,5 +1,5 @@
 // A module file as the virtual PC's module player takes it: read whole
-// through the machine's DOS files, and refused when it ends early.
+// through the machine's DOS files, and taken only as our engine takes it.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,11 @@ constexpr uint32_t ConventionalMemory = 640 * 1024;
 // or PlayerStart's status that says why not.
 uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
 
-// Whether `file` is a four-channel MOD that ends inside its patterns or
-// sample data (libxmp would play it all the same; the player wants it whole).
-bool IsShortFourChannelMod(const std::vector<uint8_t>& file);
+// Whether our engine's loader takes `file`: the one rule for which modules
+// play, on DOS, in the page and on the host (libxmp would play far more). A file it
+// takes is made to say what the engine reads, in what libxmp would refuse:
+// each instrument's finetune and volume as the loader reads them (a volume
+// above 64 is 64), and no instrument in a cell that names one past 31.
+bool TakenAsOurEngineTakesIt(std::vector<uint8_t>& file);
 
 }  // namespace pc

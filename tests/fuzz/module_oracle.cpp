@@ -6,12 +6,19 @@
 
 #include "machines/linux/xmp_player.h"
 #include "machines/pc/virtual_pc.h"
+#include "player/song.h"
 
 namespace fuzz {
 namespace {
 constexpr uint16_t MixRate = 12000;  // the intro's
 constexpr size_t RenderFrames = 4096;
 constexpr int Renders = 3;
+
+bool OurEngineTakes(std::span<const uint8_t> module) {
+    player::Song song;
+    return module.size() <= UINT32_MAX &&
+           player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song);
+}
 }  // namespace
 
 ModuleOracle::ModuleOracle(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -30,6 +37,8 @@ std::string ModuleOracle::Check(std::span<const uint8_t> module, uint16_t& statu
     if (status != PlayerPlaying && status != PlayerCannotRead && status != PlayerOutOfMemory)
         return "the start answered status " + std::to_string(status);
     if (player.IsPlaying() != (status == PlayerPlaying)) return "the player plays against its status";
+    if (status == PlayerPlaying && !OurEngineTakes(module)) return "it plays a module our engine refuses";
+    if (status == PlayerCannotRead && OurEngineTakes(module)) return "it refuses a module our engine takes";
     std::vector<int16_t> samples(RenderFrames * 2);
     for (int i = 0; i < Renders; ++i) player.Render(samples.data(), RenderFrames);
     if (player.IsPlaying() && player.Position() < 0) return "playing at no position";

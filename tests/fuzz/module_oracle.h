@@ -1,7 +1,8 @@
-// The host's module loading (the virtual PC's DOS files and its check for a
-// whole module, then libxmp) on any bytes named tolvu.mod: the start answers one of
-// its statuses, plays only when it says so, renders and stops cleanly, and
-// leaves no file open.
+// The host's module loading (the virtual PC's DOS files and our engine's
+// loader, then libxmp) on any bytes named tolvu.mod: the start answers one
+// of its statuses, plays exactly the modules our engine's loader takes (the
+// rule DOS and the page play by) and only when it says so, renders and stops
+// cleanly, and leaves no file open.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // LoadPicture on small picture files: the run-length decoding, clipping to
-// the screen, the palette step, unrecognised headers and a missing file.
+// the screen, the palette step, unrecognised headers, a missing file and one
+// cut short while it is read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +232,20 @@ TEST_F(LoadPicture_, MissingFileIsRunTimeError2InTextMode) {
     EXPECT_TRUE(machine.Output().ends_with(".\r\n")) << machine.Output();
     EXPECT_EQ(machine.vga.Mode(), 0x03);
     EXPECT_TRUE(machine.vga.RefreshEnabled());
+}
+
+// dorvane.exe cut short between the size the palette's place is counted
+// from and the palette's read: DOS's error for a read that ends early.
+TEST_F(LoadPicture_, AnExecutableThatShrinksWhileReadIsRunTimeError100) {
+    WriteExecutable(PictureFile{2, 1, 0, 0, {5, 6}}.Encoded());
+    int reads = 0;  // the header, the pixels, then the palette
+    machine.files.onRead = [&](uint16_t) {
+        if (++reads == 3)
+            std::filesystem::resize_file(folder / "dorvane.exe", std::filesystem::file_size(folder / "dorvane.exe") - 100);
+    };
+    EXPECT_EQ(ExitCodeOf([&] { Load(); }), 100);
+    EXPECT_TRUE(machine.Output().starts_with("Runtime error 100 at ")) << machine.Output();
+    EXPECT_EQ(machine.vga.Mode(), 0x03);
 }
 
 }  // namespace

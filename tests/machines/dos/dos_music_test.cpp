@@ -13,6 +13,7 @@
 
 #include "support/elf_symbols.h"
 #include "support/fake_dos.h"
+#include "support/module_rule.h"
 #include "player/engine_run.h"
 
 namespace {
@@ -157,5 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"ReadFailsInASample", {.module = Module(), .moduleReadFailsAt = 20000}, 1, 1, 1},
                     StatusCase{"TooLittleMemory", {.module = Module(), .freeParagraphs = 100}, 4, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one rule for which modules play, as in the page and on the host: our
+// engine's loader decides.
+class DosModuleRule : public testing::TestWithParam<module_rule::Case> {};
+
+TEST_P(DosModuleRule, StartsWithTheStatusOurEngineGives) {
+    const module_rule::Case& rule = GetParam();
+    FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, true, SoundMachine{.module = rule.file}});
+    machine.Run();
+    ASSERT_EQ(machine.exitCode, 0);
+    EXPECT_EQ(MusicStatus(machine), rule.status);
+    EXPECT_EQ(machine.sound.allocations.size(), rule.status == PlayerPlaying ? 1u : 0u);
+    EXPECT_EQ(machine.sound.openFiles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, DosModuleRule, testing::ValuesIn(module_rule::Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

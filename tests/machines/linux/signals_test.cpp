@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 #include "intro/screen.h"
 #include "machines/linux/ctrl_c.h"
@@ -19,8 +20,8 @@ protected:
         machine.vga.SetMode(GraphicsMode);
     }
     ~Signals() override {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
-            std::signal(signal, SIG_DFL);
+        for (int signal = 1; signal <= SIGRTMAX; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP) std::signal(signal, SIG_DFL);
     }
     host::ProgramFrontEnd program{nullptr, nullptr, nullptr, std::nullopt};
 };
@@ -48,6 +49,48 @@ TEST_F(Signals, ATerminationSignalEndsTheProgramAtTheNextRetraceWaitWith128PlusI
         EXPECT_EQ(ExitCodeOf(WaitRetrace), -1);
     }
     EXPECT_EQ(machine.Output(), "");
+}
+
+// Every other signal whose default ends the program is taken as SIGTERM is.
+TEST_F(Signals, EverySignalThatWouldEndTheProgramEndsItAtTheNextRetraceWait) {
+    host::InstallSignalHandlers();
+    std::vector<int> signals = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                                SIGSYS,  SIGTRAP, SIGXCPU, SIGSTKFLT, SIGPWR};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+    for (const int signal : signals) {
+        SCOPED_TRACE(signal);
+        std::raise(signal);
+        EXPECT_EQ(ExitCodeOf(WaitRetrace), host::SignalExitBase + signal);
+        host::ForgetTerminationSignal();
+    }
+}
+
+// A write past the file size limit or into a closed pipe fails instead.
+TEST_F(Signals, TheSignalsOfAFailedWriteAreIgnored) {
+    host::InstallSignalHandlers();
+    for (const int signal : {SIGXFSZ, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        std::raise(signal);
+        EXPECT_EQ(ExitCodeOf(WaitRetrace), -1);
+    }
+}
+
+// While a view holds the terminal, Ctrl-Z and SIGCONT only say they came,
+// once each.
+TEST_F(Signals, StopAndContinueAreFlagsWhileCaught) {
+    host::CatchStops();
+    EXPECT_FALSE(host::StopAsked());
+    std::raise(SIGTSTP);
+    std::raise(SIGCONT);
+    EXPECT_TRUE(host::StopAsked());
+    EXPECT_FALSE(host::StopAsked());
+    EXPECT_TRUE(host::Continued());
+    EXPECT_FALSE(host::Continued());
+    EXPECT_EQ(ExitCodeOf(WaitRetrace), -1) << "neither ends the program";
+    host::ReleaseStops();
+    struct sigaction action {};
+    sigaction(SIGTSTP, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The module fuzzer's oracle and seeds: the host player answers each seed
-// with the status it should, and the oracle sees a file left open.
+// with the status it should, and the oracle sees a file left open and a
+// start that disagrees with our engine's loader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +17,15 @@ class ModuleOracleTest : public HostMachine {
 protected:
     fuzz::ModuleOracle oracle{folder};
     const std::vector<fuzz::Seed> seeds = fuzz::ModuleSeeds(fuzz::ReadWholeFile(TOLVU_MODULE_FILE));
+    const std::vector<uint8_t>& Small() const {
+        return std::ranges::find(seeds, std::string("small"), &fuzz::Seed::name)->bytes;
+    }
 };
 
 TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
     const std::pair<const char*, uint16_t> expected[] = {
         {"tolvu", PlayerPlaying},
+        {"tolvu_with_the_longest_sample", PlayerPlaying},
         {"small", PlayerPlaying},
         {"small_flt4", PlayerPlaying},
         {"small_8chn", PlayerCannotRead},  // eight channels: patterns twice as long as the file holds
@@ -47,7 +52,15 @@ TEST_F(ModuleOracleTest, SeesAFileLeftOpen) {
         files.Open("tolvu.mod", handle);
     };
     uint16_t status = 0;
-    EXPECT_EQ(oracle.Check(seeds[1].bytes, status), "a file was left open");
+    EXPECT_EQ(oracle.Check(Small(), status), "a file was left open");
+}
+
+// A module cut while it is read: the host refuses what it read, which is not
+// what our engine was given.
+TEST_F(ModuleOracleTest, SeesAStartThatDisagreesWithOurEngine) {
+    oracle.duringRead = [this](pc::DosFiles&) { std::filesystem::resize_file(folder / "tolvu.mod", 2000); };
+    uint16_t status = 0;
+    EXPECT_EQ(oracle.Check(Small(), status), "it refuses a module our engine takes");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/host_machine.h"
 #include "intro/module_player.h"
+#include "support/module_rule.h"
 #include "support/test_module.h"
 
 namespace {
@@ -92,6 +93,25 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
         PlayerStop();
         EXPECT_FALSE(player.IsPlaying()) << c.what;
     }
+}
+
+// The one rule for which modules play: our engine's loader decides before
+// libxmp sees the file, and what it takes sounds as the whole module does
+// (a volume byte above 64 plays at 64).
+TEST_F(Player, TakesOnlyTheModulesOurEngineTakes) {
+    std::vector<int16_t> whole;
+    for (const module_rule::Case& c : module_rule::Cases()) {
+        SCOPED_TRACE(c.name);
+        WriteFile("tolvu.mod", c.file);
+        EXPECT_EQ(Start(), c.status);
+        if (c.status == PlayerPlaying) {
+            const std::vector<int16_t> played = Render(TickFrames * 30);
+            if (whole.empty()) whole = played;
+            EXPECT_EQ(played, whole);
+        }
+        PlayerStop();
+    }
+    EXPECT_GT(Peak(whole, 0), 1000);
 }
 
 TEST_F(Player, ASecondStartReportsStatus2AndLeavesTheFirstPlaying) {

@@ -10,6 +10,7 @@
 #include "intro/module_player.h"
 #include "machines/pc/module_file.h"
 #include "machines/web/worklet/music_engine.h"
+#include "support/module_rule.h"
 #include "support/test_module.h"
 
 namespace {
@@ -52,6 +53,21 @@ TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes
         EXPECT_EQ(MusicStatus(c.file.data(), static_cast<uint32_t>(c.file.size())), c.status) << c.what;
     EXPECT_EQ(Start(song), PlayerPlaying);
     EXPECT_EQ(MusicFileBuffer(pc::ConventionalMemory + 1), nullptr);
+}
+
+// The one rule for which modules play, as on DOS and the host; what it
+// takes sounds as the whole module does (a volume byte above 64 plays at 64).
+TEST(MusicEngine, StartTakesOnlyTheModulesOurEngineTakes) {
+    std::vector<uint8_t> whole;
+    for (const module_rule::Case& c : module_rule::Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Start(c.file), c.status);
+        if (c.status != PlayerPlaying) continue;
+        const std::vector<uint8_t> played = Render(PositionSamples);
+        if (whole.empty()) whole = played;
+        EXPECT_EQ(played, whole);
+    }
+    EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 128 + 8);
 }
 
 TEST(MusicEngine, AfterTheLastPositionPlaysTheFirstAgainNotTheRestartPosition) {

@@ -23,7 +23,8 @@ import browser  # noqa: E402
 WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
 WEB_ZIP = Path(os.environ.get("WEB_ZIP", "build/release/dorvane-1.0.0-web.zip")).resolve()
 PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js", "dorvane.wasm", "dorvane_wasm.js",
-              "music.js", "music_engine.js"}
+              "music.js", "music_engine.js", "dorvane.png", "LICENSE"}
+BESIDE_THE_PAGE = "LICENSE"  # for its readers; the page asks for it never
 FROM_DISK_ONLY = "dorvane_wasm.js"  # dorvane.wasm's bytes for a page that can fetch no file
 SERVED_ONLY = "dorvane.wasm"
 HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
@@ -341,7 +342,8 @@ class PageTest(unittest.TestCase):
                     self.end_with_key(driver, "e", after_frames=FRAMES_PER_CHARACTER)
                     requested = [url.removeprefix(f"{folder}/") for url in browser.requested_urls(driver)]
                     unexpected = FROM_DISK_ONLY if where == "served" else SERVED_ONLY
-                    self.assertEqual(set(requested), PAGE_FILES - {unexpected}, f"files requested {where}")
+                    self.assertEqual(set(requested), PAGE_FILES - {BESIDE_THE_PAGE, unexpected},
+                                     f"files requested {where}")
                     if where == "served":
                         self.assertEqual(requested.count(SERVED_ONLY), 1)
                         self.assert_quiet(driver, where)

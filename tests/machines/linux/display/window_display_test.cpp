@@ -19,6 +19,7 @@
 #include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/window.h"
+#include "machines/linux/window_icon.h"
 #include "intro/screen.h"
 #include "machines/linux/display/x_display.h"
 
@@ -167,6 +168,28 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
         EXPECT_EQ(written.rgb, expected.rgb);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+}
+
+TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock);
+    const std::optional<XDisplay::WindowId> id = x.Find("dorvane");
+    ASSERT_TRUE(id);
+    const std::vector<uint32_t> icon = x.Icon(*id);
+    const int size = host::WindowIconSize;
+    ASSERT_EQ(icon.size(), size_t(2 + size * size));
+    EXPECT_EQ(icon[0], uint32_t(size));
+    EXPECT_EQ(icon[1], uint32_t(size));
+    int opaque = 0, transparent = 0;
+    for (int i = 0; i < size * size; ++i) {
+        const uint8_t* rgba = &host::WindowIconPixels[i * 4];
+        const uint32_t argb = uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+        ASSERT_EQ(icon[2 + i], argb) << "pixel " << i % size << "," << i / size;
+        opaque += rgba[3] == 255;
+        transparent += rgba[3] == 0;
+    }
+    EXPECT_GT(opaque, size * size / 2);  // the rounded square, and outside its corners nothing
+    EXPECT_GT(transparent, 0);
 }
 
 TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {

@@ -1,15 +1,16 @@
 # DUMPAT n PROGRAM: runs PROGRAM; at its Nth key test writes SCREEN.BIN (the
 # 64000 bytes at A000:0000, then the 256 colour registers, 768 bytes read
 # through ports 3C7h/3C9h) and puts a key into the buffer for the test to find.
+#include "hardware/vga_registers.h"
     .include "run_hooked.inc"
 
     .text
 
 AtNthKeyTest:
-    mov $0x3c7, %dx
+    mov $VGA_DAC_READ_INDEX_PORT, %dx
     xor %al, %al
     out %al, %dx
-    mov $0x3c9, %dx
+    mov $VGA_DAC_DATA_PORT, %dx
     mov $ColourRegisters, %di
     mov $768, %cx
 1:  in %dx, %al
@@ -20,7 +21,7 @@ AtNthKeyTest:
     call CreateFile
     jc 2f
     push %ds
-    mov $0xa000, %ax
+    mov $VGA_VIDEO_SEGMENT, %ax
     mov %ax, %ds
     xor %dx, %dx
     mov $64000, %cx

@@ -1,6 +1,7 @@
 # GLYPHS file: writes the machine's 8x8 character glyphs into a new file:
 # codes 0-127 from the ROM at F000:FA6E, then codes 128-255 from where
 # interrupt vector 1Fh points, 1024 bytes each.
+#include "hardware/bios_rom.h"
     .code16
     .text
 Start:
@@ -9,9 +10,9 @@ Start:
     call CreateFile
     jc Fail
     push %ds
-    mov $0xf000, %ax
+    mov $BIOS_ROM_GLYPHS_SEGMENT, %ax
     mov %ax, %ds
-    mov $0xfa6e, %dx
+    mov $BIOS_ROM_GLYPHS_OFFSET, %dx
     mov $1024, %cx
     call WriteFile
     pop %ds
@@ -19,7 +20,7 @@ Start:
     push %ds
     xor %ax, %ax
     mov %ax, %ds
-    lds 0x1f * 4, %dx
+    lds BIOS_HIGH_GLYPHS_VECTOR * 4, %dx
     mov $1024, %cx
     call WriteFile
     pop %ds

@@ -32,7 +32,8 @@ BUILD = Path(ARGUMENTS[0] if ARGUMENTS else "build").resolve()
 WEB_DIR = BUILD / "web"
 INTRO_DIR = BUILD / "intro"
 DATA_FILES = ["dorvane.exe", "tolvu.mod"]  # embedded in dorvane.wasm
-FROM_DISK_ONLY = {"dorvane_wasm.js"}
+# Files of the page a browser never fetches from a server, and why.
+NOT_FETCHED = {"dorvane_wasm.js": "only from disk", "LICENSE": "for its readers"}
 FPS_SECONDS = 30
 CPU_SECONDS = 10
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -43,16 +44,17 @@ def gzipped(data):
 
 
 def report_size():
-    """What a browser downloads from a server; the script that carries the
-    wasm for a page opened from disk is listed apart."""
+    """What a browser downloads from a server; the files it never fetches
+    (the script that carries the wasm for a page opened from disk, the
+    licence) are listed apart."""
     total = 0
     for file in sorted(WEB_DIR.iterdir()):
         size = gzipped(file.read_bytes())
-        from_disk_only = file.name in FROM_DISK_ONLY
-        if not from_disk_only:
+        not_fetched = NOT_FETCHED.get(file.name)
+        if not not_fetched:
             total += size
         print(f"  {file.name:16} {file.stat().st_size:8} bytes, {size:7} gzipped"
-              + (" (only from disk, not counted)" if from_disk_only else ""))
+              + (f" ({not_fetched}, not counted)" if not_fetched else ""))
     data = sum(gzipped((INTRO_DIR / name).read_bytes()) for name in DATA_FILES if (INTRO_DIR / name).exists())
     print(f"download: {total} bytes gzipped; of it the module and the picture (dorvane.exe) "
           f"{data}; the rest {total - data}")

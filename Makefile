@@ -58,7 +58,7 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --build $(BUILD) --target bench
 
-# make screenshots: docs/dorvane.png and docs/dorvane.webp, shown in the README.
+# make screenshots: the pictures the README shows, in docs/
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
 

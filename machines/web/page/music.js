@@ -82,8 +82,9 @@ const DorvaneMusic = (() => {
     return output;
   }
 
-  // A processor in `context` playing `module`; resolves to it and the
-  // engine's status (that of PlayerStart).
+  // A processor in `context` playing `module`, an ArrayBuffer that moves to
+  // the worklet; resolves to the processor and the engine's status (that of
+  // PlayerStart).
   async function startProcessor(context, module, rate) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
@@ -92,7 +93,7 @@ const DorvaneMusic = (() => {
     const status = await new Promise((resolve) => {
       processor.onprocessorerror = () => resolve(null);
       processor.port.onmessage = ({data}) => resolve(data.status);
-      processor.port.postMessage({type: "start", module, rate, volumes});
+      processor.port.postMessage({type: "start", module, rate, volumes}, [module]);  // moved, not copied
     });
     return [processor, status];
   }

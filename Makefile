@@ -1,49 +1,64 @@
-# make run: build everything and run the intro.  make test: build and test.
+# make run: build the programs and run the intro.  make test: build everything and test.
 # make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
 # make web: the web page into build/web/.  make dist: the release files in build/release/
 # (the DOS zip, the Debian package, the web page's zip).
+# Each first installs the packages it needs (scripts/install-deps GROUP): make run only
+# what the programs need; make test everything, and asks CMake for every part.
 BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
+ALL_PARTS := -DDORVANE_ALL_PARTS=ON
 
-.PHONY: all deps configure build run dosbox web dist screenshots test sanitize bench fuzz clean
+.PHONY: all build run dosbox web dist screenshots test sanitize bench fuzz clean
+
+# $(call prepare,GROUP[,CMAKE OPTIONS]): its packages, then the build tree configured.
+define prepare
+	@scripts/install-deps $(1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
+endef
 
 all: build
 
-deps:
-	@scripts/install-deps
-
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-
-build: configure
+build:
+	$(call prepare,run)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/intro && ./dorvane
 
-dosbox: build
-	@cmake --build $(BUILD) --target dosbox
+# Without a display, one line that says so, before anything is installed or built.
+dosbox:
+	$(if $(shell machines/dos/dosbox.sh --check),$(error $(shell machines/dos/dosbox.sh --check)))
+	$(call prepare,dosbox)
+	@cmake --build $(BUILD) -j $(JOBS) --target dosbox
 
-web: configure
+web:
+	$(call prepare,web)
 	@cmake --build $(BUILD) -j $(JOBS) --target web_page
 
-dist: build
+dist:
+	$(call prepare,dist)
+	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --build $(BUILD) --target dist
 
-test: build
+test:
+	$(call prepare,test,$(ALL_PARTS))
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The host parts under ASan and UBSan in a tree of their own, and their tests.
-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON >/dev/null
+sanitize:
+	@scripts/install-deps test
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON $(ALL_PARTS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
-bench: build
+bench:
+	$(call prepare,bench)
+	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --build $(BUILD) --target bench
 
-# make screenshots: docs/dorvane.png and docs/dorvane.webp, shown in the README.
+# make screenshots: the pictures the README shows, in docs/
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
 
@@ -56,15 +71,20 @@ FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0
 FUZZ_RUNS ?= -1
 FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
-fuzz: deps
+# The module targets: inputs as large as a module DOS can hold (libFuzzer's
+# own limit is the largest seed's size) and the format's signatures.
+FUZZ_MODULE_OPTIONS := -max_len=1048576 -dict=tests/fuzz/mod.dict
+FUZZ_OPTIONS_player_fuzz := $(FUZZ_MODULE_OPTIONS)
+FUZZ_OPTIONS_module_fuzz := $(FUZZ_MODULE_OPTIONS)
+fuzz:
+	@scripts/install-deps test
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON $(ALL_PARTS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	  $(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$target $(FUZZ_BUILD)/seeds/$$target || exit 1; \
-	done
+	@$(foreach target,$(FUZZ_TARGETS),mkdir -p $(FUZZ_BUILD)/corpus/$(target) && \
+	  $(FUZZ_BUILD)/$(target) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_OPTIONS_$(target)) \
+	    $(FUZZ_BUILD)/corpus/$(target) $(FUZZ_BUILD)/seeds/$(target) || exit 1;)
 
 clean:
 	rm -rf $(BUILD)

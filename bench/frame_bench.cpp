@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
-#include "intro/glyph_tables.h"
-#include "intro/scroller.h"
+#include "hardware/bios_rom.h"
 #include "intro/dots.h"
-#include "machines/pc/machine.h"
+#include "intro/glyph_tables.h"
 #include "intro/machine.h"
 #include "intro/screen.h"
+#include "intro/scroller.h"
+#include "support/host_machine.h"
 
 namespace {
 
@@ -19,14 +20,15 @@ constexpr int CharactersPerRun = 64;
 
 struct FrameBench {
     FrameBench() {
-        host::Attach(machine);
+        pc::Attach(machine);
         machine.vga.SetMode(GraphicsMode);
-        LowFont = host::LowGlyphs;
+        LowFont = bios::RomGlyphs;
         HighFont = {0x0000, 0x7000};
         Randomize();
         PlaceDots();
     }
-    host::Machine machine;
+    TestMachine machine;
+    TestFrontEnd frontEnd;
 };
 
 void SetFramesCounter(benchmark::State& state, int64_t framesPerIteration) {
@@ -37,13 +39,13 @@ void SetFramesCounter(benchmark::State& state, int64_t framesPerIteration) {
 
 void BM_RunScroller(benchmark::State& state) {
     FrameBench bench;
-    int tests = 0;
-    bench.machine.keyboard.onTest = [&](uint64_t) {
-        if (++tests % CharactersPerRun == 0) bench.machine.keyboard.Push(0x1C0D);
+    bench.frontEnd.onFrame = [&](const pc::ShownFrame&, uint64_t frames) {
+        if (frames % (CharactersPerRun * FramesPerCharacter) == 0) bench.machine.keyboard.Push(0x1C0D);
     };
+    bench.machine.Connect(bench.frontEnd);
     for (auto _ : state) {
         RunScroller();
-        bench.machine.keyboard.buffer.clear();
+        bench.machine.keyboard.Read();
     }
     SetFramesCounter(state, CharactersPerRun * FramesPerCharacter);
 }

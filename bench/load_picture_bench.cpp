@@ -8,8 +8,9 @@
 #include <iterator>
 #include <vector>
 
+#include "support/host_machine.h"
 #include "intro/load_picture.h"
-#include "machines/pc/machine.h"
+#include "machines/pc/virtual_pc.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ void LoadPictureOfTheIntro(benchmark::State& state) {
         file.insert(file.end(), std::istreambuf_iterator<char>(picture), {});
         std::ofstream(folder / "dorvane.exe", std::ios::binary).write(file.data(), std::streamsize(file.size()));
     }
-    host::Machine machine;
-    machine.files.directory = folder;
-    host::Attach(machine);
+    TestMachine machine;
+    machine.files.SetDirectory(folder);
+    pc::Attach(machine);
     machine.vga.SetMode(0x13);
     constexpr ScrollText name = MakeText("dorvane.exe");
     for (auto _ : state) {

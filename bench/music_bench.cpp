@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "machines/pc/machine.h"
 #include "intro/module_player.h"
+#include "support/host_machine.h"
 
 namespace {
 
 void RenderASecondOfMusic(benchmark::State& state) {
     constexpr uint16_t Rate = 12000;
     constexpr size_t FrameBlock = 171;  // 12000 / 70.086
-    host::Machine machine;
-    machine.files.directory = INTRO_FOLDER;
-    host::Attach(machine);
+    TestMachine machine;
+    machine.files.SetDirectory(INTRO_FOLDER);
+    pc::Attach(machine);
     uint16_t status = 0xFFFF;
     PlayerStart(status, 7, Rate, 0, 4, MakeText("tolvu.mod"));
     if (status != 0) {
@@ -25,7 +25,7 @@ void RenderASecondOfMusic(benchmark::State& state) {
     std::vector<int16_t> block(FrameBlock * 2);
     for (auto _ : state) {
         for (size_t frames = 0; frames < Rate; frames += FrameBlock)
-            machine.player.Render(block.data(), std::min(FrameBlock, Rate - frames));
+            static_cast<host::XmpPlayer&>(machine.Player()).Render(block.data(), std::min(FrameBlock, Rate - frames));
         benchmark::DoNotOptimize(block.data());
     }
     PlayerStop();

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The web page measured in headless Chromium:
     bench/web_page.py [build folder, default build] [--first-frame-only]
 prints the download size (gzip -9), the time from navigation to the first
@@ -10,7 +10,10 @@ time origin, before the page is requested from the local server) to the
 intro's first frame on the canvas (its putImageData). The start button is
 clicked the moment it is enabled, by a script the browser runs in the page
 before the page's own (so no WebDriver round trip lies in between), and the
-time counts all the page does before and after it."""
+time counts all the page does before and after it.
+
+Run by Debian's python3 (as the first line says): it has the Selenium that
+drives Chromium."""
 
 import gzip
 import os
@@ -21,7 +24,7 @@ import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "web"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "machines" / "web"))
 import browser  # noqa: E402
 
 ARGUMENTS = [argument for argument in sys.argv[1:] if not argument.startswith("--")]
@@ -29,7 +32,8 @@ BUILD = Path(ARGUMENTS[0] if ARGUMENTS else "build").resolve()
 WEB_DIR = BUILD / "web"
 INTRO_DIR = BUILD / "intro"
 DATA_FILES = ["dorvane.exe", "tolvu.mod"]  # embedded in dorvane.wasm
-FROM_DISK_ONLY = {"dorvane_wasm.js"}
+# Files of the page a browser never fetches from a server, and why.
+NOT_FETCHED = {"dorvane_wasm.js": "only from disk", "LICENSE": "for its readers"}
 FPS_SECONDS = 30
 CPU_SECONDS = 10
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -40,16 +44,17 @@ def gzipped(data):
 
 
 def report_size():
-    """What a browser downloads from a server; the script that carries the
-    wasm for a page opened from disk is listed apart."""
+    """What a browser downloads from a server; the files it never fetches
+    (the script that carries the wasm for a page opened from disk, the
+    licence) are listed apart."""
     total = 0
     for file in sorted(WEB_DIR.iterdir()):
         size = gzipped(file.read_bytes())
-        from_disk_only = file.name in FROM_DISK_ONLY
-        if not from_disk_only:
+        not_fetched = NOT_FETCHED.get(file.name)
+        if not not_fetched:
             total += size
         print(f"  {file.name:16} {file.stat().st_size:8} bytes, {size:7} gzipped"
-              + (" (only from disk, not counted)" if from_disk_only else ""))
+              + (f" ({not_fetched}, not counted)" if not_fetched else ""))
     data = sum(gzipped((INTRO_DIR / name).read_bytes()) for name in DATA_FILES if (INTRO_DIR / name).exists())
     print(f"download: {total} bytes gzipped; of it the module and the picture (dorvane.exe) "
           f"{data}; the rest {total - data}")
@@ -67,11 +72,11 @@ def cpu_seconds(pids):
     return total / TICKS
 
 
-def start_intro(session, base):
-    session.navigate(f"{base}/index.html")
-    session.wait_for("DorvanePage.state === 'start'")
-    session.click("#start-button")
-    session.wait_for("DorvanePage.framesShown > 0")
+def start_intro(driver, base):
+    driver.get(f"{base}/index.html")
+    browser.wait_for(driver, "DorvanePage.state === 'start'")
+    browser.click(driver, "#start-button")
+    browser.wait_for(driver, "DorvanePage.framesShown > 0")
 
 
 # Run in each new document before the page's scripts: clicks the start
@@ -89,11 +94,11 @@ FIRST_FRAME_RUNS = 10
 
 def first_frame_once(base):
     """Milliseconds from navigation to the start screen, the click and the first frame."""
-    with browser.chromium() as session:
-        session.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": IMMEDIATE_CLICK})
-        session.navigate(f"{base}/index.html")
-        first = session.wait_for("DorvanePage.firstFrameTime")
-        ready, click = session.execute(
+    with browser.chromium() as driver:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": IMMEDIATE_CLICK})
+        driver.get(f"{base}/index.html")
+        first = browser.wait_for(driver, "DorvanePage.firstFrameTime")
+        ready, click = driver.execute_script(
             "return [DorvanePage.readyTime, performance.getEntriesByName('click')[0].startTime];")
         return ready, click, first
 
@@ -108,12 +113,12 @@ def report_first_frame(base):
 
 
 def report_frame_rate(base):
-    with browser.chromium() as session:
-        start_intro(session, base)
-        frames0, time0 = session.execute("return [DorvanePage.framesShown, performance.now()];")
+    with browser.chromium() as driver:
+        start_intro(driver, base)
+        frames0, time0 = driver.execute_script("return [DorvanePage.framesShown, performance.now()];")
         time.sleep(FPS_SECONDS)
-        frames1, time1 = session.execute("return [DorvanePage.framesShown, performance.now()];")
-        music = session.execute("return DorvanePage.music;")
+        frames1, time1 = driver.execute_script("return [DorvanePage.framesShown, performance.now()];")
+        music = driver.execute_script("return DorvanePage.music;")
         rate = (frames1 - frames0) / ((time1 - time0) / 1000)
         print(f"frame rate: {frames1 - frames0} frames in {(time1 - time0) / 1000:.2f} s = {rate:.2f} fps"
               f" (music: {music})")
@@ -123,8 +128,8 @@ def report_cpu(base):
     window = subprocess.Popen(["xvfb-run", "-a", str(INTRO_DIR / "dorvane"), "--window"], cwd=INTRO_DIR,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        with browser.chromium() as session:
-            start_intro(session, base)
+        with browser.chromium() as driver:
+            start_intro(driver, base)
             page_processes = browser.descendants(os.getpid())
             window_processes = [pid for pid in browser.descendants(window.pid)
                                 if Path(f"/proc/{pid}/comm").read_text().strip() == "dorvane"]

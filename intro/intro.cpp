@@ -1,5 +1,6 @@
-#include "intro/intro.h"
+#include "intro/machine.h"
 
+#include "hardware/bios_rom.h"
 #include "intro/glyph_tables.h"
 #include "intro/scroller.h"
 #include "intro/dots.h"
@@ -14,9 +15,11 @@ GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
-constexpr ScrollText OwnExecutable = MakeText("dorvane.exe");
+constexpr ScrollText OwnExecutable = MakeText(ExecutableFileName);
+constexpr FarPtr HighGlyphsVector = VectorEntry(bios::HighGlyphsVector);
+// The ROM's glyphs of codes 0-127 through a segment of their own.
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
-constexpr FarPtr HighGlyphsVector = {0x1F * 4, 0x0000};
+static_assert(Linear(RomGlyphs) == Linear(bios::RomGlyphs));
 
 bool MusicPlayerPrepared() { return MusicSettings.SoundDevice == SoundBlaster; }
 

@@ -1,10 +1,12 @@
 #include "intro/intro_palette.h"
 
-const uint8_t IntroPalette[PaletteEntries * 3] = {
-    // 0-7: text-mode colours
-    0, 0, 0,  0, 0, 42,  0, 42, 0,  0, 42, 42,  42, 0, 0,  42, 0, 42,  42, 21, 0,  42, 42, 42,
-    // 8-15
-    21, 21, 21,  21, 21, 63,  21, 63, 21,  21, 63, 63,  63, 21, 21,  63, 21, 63,  63, 63, 21,  63, 63, 63,
+#include "hardware/text_colours.h"
+
+namespace {
+constexpr uint16_t OwnEntries = PaletteEntries - vga::TextColourCount;
+
+// Entries 16-255; 0-15 are the text-mode colours.
+constexpr uint8_t OwnColours[OwnEntries * 3] = {
     // 16-23: grey ramp
     59, 59, 59,  55, 55, 55,  52, 52, 52,  48, 48, 48,  45, 45, 45,  42, 42, 42,  38, 38, 38,  35, 35, 35,
     // 24-31
@@ -66,3 +68,15 @@ const uint8_t IntroPalette[PaletteEntries * 3] = {
     // 248-255: circle of hues; 255 light red
     22, 10, 49,  33, 10, 49,  44, 10, 49,  49, 10, 43,  49, 10, 32,  49, 10, 21,  49, 10, 10,  63, 38, 38,
 };
+
+constexpr PaletteTable TextColoursThenOwn() {
+    PaletteTable table{};
+    uint16_t at = 0;
+    for (const auto& colour : vga::TextColours)
+        for (const uint8_t level : colour) table.levels[at++] = level;
+    for (const uint8_t level : OwnColours) table.levels[at++] = level;
+    return table;
+}
+}  // namespace
+
+constexpr PaletteTable IntroPalette = TextColoursThenOwn();

@@ -5,7 +5,12 @@
 
 constexpr uint16_t PaletteEntries = 256;
 
-extern const uint8_t IntroPalette[PaletteEntries * 3];
+struct PaletteTable {
+    uint8_t levels[PaletteEntries * 3];
+    constexpr const uint8_t& operator[](uint16_t index) const { return levels[index]; }
+};
+
+extern const PaletteTable IntroPalette;
 
 // Writes IntroPalette into all 256 colour registers through the DAC ports.
 void SetIntroPalette();

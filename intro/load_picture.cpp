@@ -1,7 +1,7 @@
 #include "intro/load_picture.h"
 
 #include "intro/pcx_format.h"
-#include "hardware/dac.h"
+#include "hardware/vga_registers.h"
 #include "intro/screen.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct Cursor {
 void LoadPalette() {
     if (Block[0] != PaletteMarker) return;
     uint8_t* table = Block + 1;
-    for (uint16_t i = 0; i < PictureColours * 3; ++i) table[i] = NarrowLevel(table[i]);
+    for (uint16_t i = 0; i < PictureColours * 3; ++i) table[i] = vga::NarrowLevel(table[i]);
     SetDacBlock(0, PictureColours, table);
 }
 }  // namespace

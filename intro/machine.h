@@ -1,16 +1,13 @@
-// The machine as the intro sees it. Freestanding: machines/dos/ and
-// machines/pc/ each implement every function declared here, except the
-// random generator, which both share (intro/random.cpp) over the clock
-// seed each of them reads (intro/clock_seed.h).
+// The machine as the intro sees it, and the intro as a machine starts it.
+// Freestanding: machines/dos/ and machines/pc/ each implement every machine
+// function declared here; the random generator is the intro's own
+// (intro/random.cpp), over the clock seed each machine reads.
 #pragma once
 
 #include <stdint.h>
 
-// A real-mode address.
-struct FarPtr {
-    uint16_t offset;
-    uint16_t segment;
-};
+#include "hardware/real_mode.h"
+#include "hardware/vga_registers.h"
 
 // A length-prefixed text: `length` characters (0-255) follow in `chars`.
 struct ScrollText {
@@ -29,6 +26,14 @@ constexpr ScrollText MakeText(const char (&... pieces)[Sizes]) {
     (append(pieces, Sizes), ...);
     return text;
 }
+
+// The intro's one sequence, from start-up to exit: each machine calls it once.
+[[noreturn]] void RunIntro();
+
+// The files the intro reads from the machine's current directory: its
+// picture is appended to its own executable, its music beside it.
+constexpr char ExecutableFileName[] = "dorvane.exe";
+constexpr char ModuleFileName[] = "tolvu.mod";
 
 // Start-up of the run-time library: interrupt vectors saved and handlers set.
 void StartPlatform();
@@ -51,8 +56,8 @@ void WriteVideo(uint16_t offset, uint8_t colour);
 void CopyVideo(uint16_t target, uint16_t source, uint16_t count);
 
 // Video BIOS, interrupt 10h.
-constexpr uint8_t GraphicsMode = 0x13;
-constexpr uint8_t TextMode = 0x03;
+using vga::GraphicsMode;
+using vga::TextMode;
 void SetVideoMode(uint8_t mode);
 void SetDisplayRefresh(bool enabled);
 // Loads `count` colour registers from `first` on from 3-byte entries of `table`.
@@ -61,9 +66,12 @@ void SetDacRegisters(uint16_t first, uint16_t count, const uint8_t* table);
 // Keyboard BIOS, interrupt 16h: whether a key waits; it stays in the buffer.
 bool KeyWaiting();
 
-// Random numbers, shared: seeded once from the DOS clock; Random(n) is in 0 .. n-1.
+// Random numbers: seeded once from the DOS clock; Random(n) is in 0 .. n-1.
 void Randomize();
 uint16_t Random(uint16_t range);
+// The seed, read from the DOS clock (int 21h AH=2Ch: CX = hour and minute,
+// DX = second and hundredths) as CX << 16 | DX.
+uint32_t ReadClockSeed();
 
 // DOS files, read-only, in bytes. Every call that fails ends the program with
 // the run-time error report and the error number as exit code.

@@ -1,5 +1,6 @@
 #include "intro/prepare_music.h"
 
+#include "intro/machine.h"
 #include "intro/music_settings.h"
 #include "intro/probe_sound_blaster.h"
 #include "intro/module_player.h"
@@ -9,7 +10,7 @@ MusicSettingsRecord MusicSettings;
 namespace {
 constexpr uint16_t IntroMixRate = 12000;
 constexpr uint16_t EveryEffect = 0;
-constexpr ScrollText IntroModule = MakeText("tolvu.mod");
+constexpr ScrollText IntroModule = MakeText(ModuleFileName);
 constexpr uint16_t FullVolume = 255;
 }  // namespace
 

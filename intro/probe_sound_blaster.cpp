@@ -1,6 +1,6 @@
 #include "intro/probe_sound_blaster.h"
 
-#include "hardware/dsp.h"
+#include "hardware/dsp_ports.h"
 #include "intro/machine.h"
 
 namespace {

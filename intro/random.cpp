@@ -1,7 +1,6 @@
 // The random generator both programs share: a 32-bit linear congruential
 // generator seeded from the DOS clock.
 #include "intro/machine.h"
-#include "intro/clock_seed.h"
 
 static uint32_t RandomSeed;
 

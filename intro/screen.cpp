@@ -3,10 +3,7 @@
 #include "intro/machine.h"
 
 namespace {
-constexpr uint16_t InputStatusPort = 0x3DA;
-constexpr uint8_t RetraceBit = 0x08;
-
-bool InRetrace() { return (PortIn(InputStatusPort) & RetraceBit) != 0; }
+bool InRetrace() { return (PortIn(vga::InputStatusPort) & vga::RetraceBit) != 0; }
 }  // namespace
 
 uint8_t GetPixel(uint16_t x, uint16_t y) { return ReadVideo(y * ScreenWidth + x); }

@@ -4,8 +4,10 @@
 
 #include <stdint.h>
 
-constexpr uint16_t ScreenWidth = 320;
-constexpr uint16_t ScreenHeight = 200;
+#include "hardware/vga_registers.h"
+
+using vga::ScreenHeight;
+using vga::ScreenWidth;
 
 uint8_t GetPixel(uint16_t x, uint16_t y);
 void PutPixel(uint16_t x, uint16_t y, uint8_t colour);

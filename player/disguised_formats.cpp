@@ -21,10 +21,7 @@ struct CellLayout {
     uint8_t bytes;
     CellRule rules[mod::CellBytes];
 };
-// UNIC: note and the instrument's high bits in the first byte (at most
-// 24h and 1); NoiseRunner: effect * 4, parameter, note * 2 (at most 48h),
-// instrument * 8.
-constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}, {0, 0}}};
+// NoiseRunner's: effect * 4, parameter, note * 2 (at most 48h), instrument * 8.
 constexpr CellLayout NoiseRunnerCells = {4, {{0x03, 0}, {0, 0}, {0xFF, 0x48}, {0x07, 0}}};
 
 uint16_t WordAt(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
@@ -53,17 +50,14 @@ Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patter
     const uint32_t patternSpace = (fileBytes & ~uint32_t{1}) - mod::HeaderBytes;
     const uint32_t cells = uint32_t{patterns} * mod::Rows * mod::Channels;
     bool modsGrave = !header[mod::RestartAt] && patternSpace == cells * EightChannelCellBytes + sampleBytes;
-    bool unic = patternSpace == cells * UnicCells.bytes + sampleBytes;
     uint32_t noiseRunnerSampleBytes = 0;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
-        if (entry[mod::FinetuneAt]) unic = false;
         if (WordAt(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
             modsGrave = false;
         noiseRunnerSampleBytes += uint32_t{WordAt(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
     }
     if (modsGrave) return Disguise::Certain;
-    if (unic) return Disguise::Unic;
     const uint32_t ownPatterns = cells * mod::CellBytes;
     return patternSpace != ownPatterns + sampleBytes && patternSpace == ownPatterns + noiseRunnerSampleBytes
                ? Disguise::NoiseRunner
@@ -81,8 +75,7 @@ bool HoldsProTrackerData(const Song& song, ModuleMemory memory) {
             return false;
         break;
     }
-    if (song.disguise == Disguise::None) return true;
-    return !CellsFollow(song.disguise == Disguise::Unic ? UnicCells : NoiseRunnerCells, song, memory);
+    return song.disguise != Disguise::NoiseRunner || !CellsFollow(NoiseRunnerCells, song, memory);
 }
 
 }  // namespace player

@@ -6,13 +6,13 @@
 //     (rounded down to even) is that of eight-channel patterns, every
 //     sample with a length has finetune 0 and volume 64, the restart byte
 //     is 0: all three, for a four-channel module's size can fit too.
-//   UNIC Tracker: three-byte cells; the finetune in the name's last two
-//     bytes, ProTracker's finetune byte 0. Its size fits three-byte cells
-//     and every cell is a UNIC cell.
 //   NoiseRunner: instruments of 16 bytes from the file's start, cells of
 //     effect * 4, parameter, note * 2, instrument * 8. Its size fits its
 //     own instruments but not ProTracker's, and every cell is its cell.
-//   ModPlug's ADPCM samples: they begin with "ADPCM".
+//   ModPlug's ADPCM samples: they begin with "ADPCM" (and leave the file
+//     shorter than its header says, unless something follows them).
+// UNIC Tracker's three-byte cells leave its files shorter than their
+// headers say: the loader refuses them as it refuses every short file.
 #pragma once
 
 #include <stdint.h>
@@ -22,7 +22,8 @@
 
 namespace player {
 
-// What the header and the file's size show.
+// What the header and the file's size show; `sampleBytes` are what the
+// header says the samples hold.
 Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes);
 
 // Once the parts are placed: false for packed samples, or for the patterns

@@ -17,7 +17,7 @@ constexpr uint16_t MinPlacedLoopBytes = 1024;
 // Lengths and places in a sample are in words (two bytes), as the file has them.
 struct Sample {
     uint32_t fileOffset;  // where its data begins in the file
-    uint16_t words;       // how much of it the file holds
+    uint16_t words;
     uint16_t paragraph;   // where that goes in module memory
     uint16_t loopStart;
     uint16_t loopLength;  // 0: the sample plays once
@@ -29,7 +29,7 @@ struct Sample {
 // Another tracker's layout under a four-channel tag (disguised_formats.h):
 // none, one the header shows for certain, or a packed one whose layout the
 // file's size fits and whose patterns must show whether it is that format.
-enum class Disguise : uint8_t { None, Certain, Unic, NoiseRunner };
+enum class Disguise : uint8_t { None, Certain, NoiseRunner };
 
 // The scalars come first: on DOS a field within 128 bytes of the start
 // takes a shorter instruction.
@@ -48,11 +48,13 @@ constexpr uint16_t PatternParagraphs = mod::Rows;  // a row of four cells is one
 constexpr uint8_t MaxPatterns = 128;
 
 // Reads the 1084-byte header of a file of `fileBytes` bytes into `song`.
-// False for anything but a four-channel, 31-instrument module whose header,
-// order list and patterns the file holds, for one whose layout is another
-// tracker's (see disguised_formats.h), or for one that needs more than
-// MaxParagraphs of memory; then `song` means nothing. A sample the file
-// holds only part of is cut to the whole words there are.
+// False for anything but a four-channel, 31-instrument module, for one the
+// file holds less of than its header says (patterns and every sample), for
+// one whose layout is another tracker's (see disguised_formats.h), or for
+// one that needs more than MaxParagraphs of memory; then `song` means
+// nothing. This is the one rule for which modules play, on DOS, in the page
+// and on the host (HoldsProTrackerData once the parts are placed). A volume
+// byte above 64 plays at 64, as ProTracker does.
 bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
 
 // Bytes of the patterns, which follow the header in the file and go to

@@ -26,12 +26,11 @@ bool KnownSignature(const uint8_t* header) {
     return false;
 }
 
-// One instrument's sample, cut to the `available` bytes the file still
-// holds; returns the paragraphs it takes in module memory, where its loop,
-// when short, is placed repeated.
-uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, uint32_t available, Sample& sample) {
-    uint16_t words = BigEndianWord(entry + mod::LengthAt);
-    if (words > available / 2) words = static_cast<uint16_t>(available / 2);
+// One instrument's sample, its loop kept within it; returns the paragraphs
+// it takes in module memory, where its loop, when short, is placed
+// repeated.
+uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
+    const uint16_t words = BigEndianWord(entry + mod::LengthAt);
     uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
     uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
     if (loopStart >= words) loopLength = 0;
@@ -71,21 +70,20 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
         }
     }
     song.patterns = static_cast<uint8_t>(highest + 1);
-    const uint32_t patternsEnd = mod::HeaderBytes + PatternBytes(song);
-    if (patternsEnd > fileBytes) return false;
 
-    uint32_t sampleBytes = 0, paragraph = uint32_t{song.patterns} * PatternParagraphs;
+    // The file must hold all the header says: the patterns and every sample.
+    const uint32_t patternsEnd = mod::HeaderBytes + PatternBytes(song);
+    uint32_t fileOffset = patternsEnd, paragraph = uint32_t{song.patterns} * PatternParagraphs;
     const uint8_t* entry = header + mod::InstrumentsAt;
     for (Sample& sample : song.samples) {
-        uint32_t fileOffset = patternsEnd + sampleBytes;
-        if (fileOffset > fileBytes) fileOffset = fileBytes;
         sample.paragraph = static_cast<uint16_t>(paragraph);
-        paragraph += ReadSample(entry, fileOffset, fileBytes - fileOffset, sample);
-        sampleBytes += uint32_t{BigEndianWord(entry + mod::LengthAt)} * 2;
+        paragraph += ReadSample(entry, fileOffset, sample);
+        fileOffset += uint32_t{sample.words} * 2;
         entry += mod::InstrumentBytes;
     }
+    if (fileBytes < fileOffset) return false;
     song.paragraphs = paragraph + MixTableParagraphs;
-    song.disguise = FindDisguise(header, fileBytes, song.patterns, sampleBytes);
+    song.disguise = FindDisguise(header, fileBytes, song.patterns, fileOffset - patternsEnd);
     return song.disguise != Disguise::Certain && paragraph <= MaxParagraphs;
 }
 

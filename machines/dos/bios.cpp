@@ -1,5 +1,4 @@
 // Video and keyboard BIOS, and the DOS clock.
-#include "intro/clock_seed.h"
 #include "machines/dos/dos.h"
 #include "intro/machine.h"
 

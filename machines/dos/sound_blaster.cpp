@@ -1,6 +1,6 @@
 #include "machines/dos/sound_blaster.h"
 
-#include "hardware/dsp.h"
+#include "hardware/dsp_ports.h"
 #include "intro/machine.h"
 
 uint16_t DspWritePort;

@@ -4,7 +4,7 @@
 
 namespace host {
 
-ClockedAudio::ClockedAudio(Clock& clock, Sink sink) : clock_(clock), sink_(std::move(sink)) {}
+ClockedAudio::ClockedAudio(const pc::Clock& clock, Sink sink) : clock_(clock), sink_(std::move(sink)) {}
 
 ClockedAudio::~ClockedAudio() { Stop(); }
 
@@ -13,17 +13,16 @@ void ClockedAudio::Start(uint16_t rate, Render render) {
     rate_ = rate;
     startTime_ = clock_.Now();
     framesRendered_ = 0;
-    clock_.onWake = [this](double now) { CatchUp(now); };
 }
 
 void ClockedAudio::Stop() {
     if (!render_) return;
     CatchUp(clock_.Now());
-    clock_.onWake = nullptr;
     render_ = nullptr;
 }
 
 void ClockedAudio::CatchUp(double now) {
+    if (!render_) return;
     const auto due = static_cast<uint64_t>(std::floor((now - startTime_) * rate_));
     if (due <= framesRendered_) return;
     const size_t frames = due - framesRendered_;

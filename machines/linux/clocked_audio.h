@@ -1,13 +1,13 @@
-// Music rendered in step with the machine's clock: whenever the clock wakes,
-// the samples due by then, MixRate a second of machine time. Deterministic
-// on the virtual clock.
+// Music rendered in step with the machine's clock: whenever the machine's
+// time has moved on, the samples due by then, MixRate a second of machine
+// time. Deterministic on the virtual clock.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "machines/pc/audio_output.h"
+#include "machines/linux/audio_output.h"
 #include "machines/pc/clock.h"
 
 namespace host {
@@ -16,20 +16,21 @@ class ClockedAudio : public AudioOutput {
 public:
     // Takes each block rendered; none: the samples go nowhere.
     using Sink = std::function<void(const int16_t* samples, size_t frames, uint16_t rate)>;
-    ClockedAudio(Clock& clock, Sink sink);
+    ClockedAudio(const pc::Clock& clock, Sink sink);
     ~ClockedAudio() override;
     void Start(uint16_t rate, Render render) override;
     void Stop() override;  // renders what is due by now first
+    // Renders what is due by machine time `now`.
+    void CatchUp(double now);
 
 private:
-    Clock& clock_;
+    const pc::Clock& clock_;
     Sink sink_;
     Render render_;
     uint16_t rate_ = 0;
     double startTime_ = 0;
     uint64_t framesRendered_ = 0;
     std::vector<int16_t> block_;
-    void CatchUp(double now);
 };
 
 }  // namespace host

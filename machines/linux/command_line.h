@@ -11,6 +11,8 @@ namespace host {
 
 enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
 
+constexpr int FullVolume = 100;  // percent
+
 struct Options {
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
     std::optional<uint64_t> keyAfterFrames;  // a key into the buffer after this frame
@@ -19,8 +21,10 @@ struct Options {
     std::string recordVideo;                 // GIF or WebP of the frames shown, if not empty
     std::string drive;                       // the DOS's current directory, if not empty
     bool soundCard = true;                   // a Sound Blaster at 220h
+    int volume = FullVolume;                 // the music's loudness, percent
     std::string recordAudio;                 // WAV of the music, if not empty
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {
@@ -28,9 +32,11 @@ struct ParsedCommandLine {
     std::string error;  // empty when the command line is good
 };
 
-// `arguments` without the program name.
+// `arguments` without the program name. An option's value follows it as the
+// next argument or after an equals sign: --volume 50, --volume=50.
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
 
-std::string Usage();
+std::string Usage();    // --help's text
+std::string Version();  // --version's text
 
 }  // namespace host

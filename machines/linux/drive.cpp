@@ -1,25 +1,40 @@
 #include "machines/linux/drive.h"
 
+#include "intro/machine.h"
+
 namespace host {
-namespace {
-constexpr const char* ProgramFile = "dorvane.exe";
 
 bool HoldsProgram(const std::filesystem::path& folder) {
     std::error_code error;
-    return std::filesystem::exists(folder / ProgramFile, error);
-}
-}  // namespace
-
-std::filesystem::path ChooseDrive(const std::filesystem::path& current, const std::filesystem::path& installed) {
-    if (!HoldsProgram(current) && HoldsProgram(installed)) return installed;
-    return current;
+    return std::filesystem::exists(folder / ExecutableFileName, error);
 }
 
-std::filesystem::path InstalledDataFolder() {
+std::vector<std::filesystem::path> DriveCandidates() {
+    const std::filesystem::path current = ".";
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return (program.parent_path() / DataFolderFromProgram).lexically_normal();
+    if (error) return {current};
+    return {current, program.parent_path(), (program.parent_path() / DataFolderFromProgram).lexically_normal()};
+}
+
+std::filesystem::path ChooseDrive(std::span<const std::filesystem::path> candidates) {
+    for (const auto& folder : candidates)
+        if (HoldsProgram(folder)) return folder;
+    return candidates.front();
+}
+
+std::string MissingProgramHint(std::span<const std::filesystem::path> looked) {
+    std::string folders;
+    for (size_t i = 0; i < looked.size(); ++i) {
+        if (i > 0) folders += i + 1 == looked.size() ? " and " : ", ";
+        std::error_code error;
+        std::filesystem::path shown = std::filesystem::absolute(looked[i], error).lexically_normal();
+        if (error) shown = looked[i];
+        if (!shown.has_filename() && shown != shown.root_path()) shown = shown.parent_path();  // "/x/." is /x
+        folders += shown.string();
+    }
+    return std::string("dorvane: ") + ExecutableFileName + " is not in " + folders +
+           "; --drive DIR names the folder that holds it";
 }
 
 }  // namespace host

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace host {
 namespace {
 constexpr int ColourCount = 256;
@@ -15,7 +12,7 @@ constexpr char LoopExtension[] = "NETSCAPE2.0";
 
 int64_t Hundredths(double seconds) { return std::llround(seconds * 100); }
 
-ColorMapObject* ColoursOf(const ShownFrame& frame) {
+ColorMapObject* ColoursOf(const pc::ShownFrame& frame) {
     ColorMapObject* map = GifMakeMapObject(ColourCount, nullptr);
     if (!map) return nullptr;
     const auto colours = frame.Colours();
@@ -26,11 +23,11 @@ ColorMapObject* ColoursOf(const ShownFrame& frame) {
 // An index that no pixel of `frame` in `rect` takes where it differs from
 // `written`, or NO_TRANSPARENT_COLOR.
 template <typename Rect>
-int FreeIndex(const ShownFrame& frame, const std::array<uint8_t, Memory::VideoSize>& written, const Rect& r) {
+int FreeIndex(const pc::ShownFrame& frame, const std::array<uint8_t, pc::Memory::VideoSize>& written, const Rect& r) {
     std::array<bool, ColourCount> used{};
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const size_t at = size_t(y) * ScreenWidth + x;
+            const size_t at = size_t(y) * vga::ScreenWidth + x;
             if (frame.pixels[at] != written[at]) used[frame.pixels[at]] = true;
         }
     const auto free = std::ranges::find(used, false);
@@ -42,13 +39,17 @@ bool SameColours(const ColorMapObject* a, const ColorMapObject* b) {
         return x.Red == y.Red && x.Green == y.Green && x.Blue == y.Blue;
     });
 }
+
+
+// giflib writes through this into the recorder's file.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int count) {
+    return int(std::fwrite(bytes, 1, size_t(count), static_cast<std::FILE*>(gif->UserData)));
+}
 }  // namespace
 
-GifRecorder::GifRecorder(const std::string& path) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+GifRecorder::GifRecorder(const std::string& path) : file_(path) {
     int error = 0;
-    if (file >= 0) gif_ = EGifOpenFileHandle(file, &error);
-    if (file >= 0 && !gif_) ::close(file);
+    if (file_.Stream()) gif_ = EGifOpen(file_.Stream(), WriteToFile, &error);
     failed_ = !gif_;
 }
 
@@ -57,19 +58,19 @@ GifRecorder::~GifRecorder() {
     GifFreeMapObject(globalColours_);
 }
 
-GifRecorder::Rect GifRecorder::ChangedRect(const ShownFrame& frame) {
-    if (frame.coloursChanged) return {0, 0, ScreenWidth, ScreenHeight};
-    Rect rect{ScreenWidth, ScreenHeight, 0, 0};
+GifRecorder::Rect GifRecorder::ChangedRect(const pc::ShownFrame& frame) {
+    if (frame.coloursChanged) return {0, 0, vga::ScreenWidth, vga::ScreenHeight};
+    Rect rect{vga::ScreenWidth, vga::ScreenHeight, 0, 0};
     for (const auto [y, begin, end] : frame.changed)
         rect = {std::min<int>(rect.left, begin), std::min<int>(rect.top, y), std::max<int>(rect.right, end), y + 1};
     return rect;
 }
 
-void GifRecorder::Add(const ShownFrame& frame) {
+void GifRecorder::Add(const pc::ShownFrame& frame) {
     if (failed_) return;
     Rect rect = ChangedRect(frame);
     if (!pending_) {
-        rect = {0, 0, ScreenWidth, ScreenHeight};
+        rect = {0, 0, vga::ScreenWidth, vga::ScreenHeight};
     } else {
         if (rect.Empty()) return;  // the frame before lasts longer
         const int delay = int(Hundredths(frame.time) - Hundredths(pending_->time));
@@ -101,7 +102,7 @@ void GifRecorder::Write(int delay) {
     bool ok = true;
     if (!globalColours_) {
         globalColours_ = GifMakeMapObject(ColourCount, colours->Colors);
-        ok = globalColours_ && EGifPutScreenDesc(gif_, ScreenWidth, ScreenHeight, BitsPerPixel, 0, globalColours_) == GIF_OK &&
+        ok = globalColours_ && EGifPutScreenDesc(gif_, vga::ScreenWidth, vga::ScreenHeight, BitsPerPixel, 0, globalColours_) == GIF_OK &&
              EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
              EGifPutExtensionBlock(gif_, sizeof LoopExtension - 1, LoopExtension) == GIF_OK &&
              EGifPutExtensionBlock(gif_, sizeof LoopForever, LoopForever) == GIF_OK &&
@@ -123,7 +124,7 @@ void GifRecorder::Write(int delay) {
              GIF_OK;
     line_.resize(size_t(r.right - r.left));
     for (int y = r.top; ok && y < r.bottom; ++y) {
-        const size_t row = size_t(y) * ScreenWidth + r.left;
+        const size_t row = size_t(y) * vga::ScreenWidth + r.left;
         for (size_t x = 0; x < line_.size(); ++x) {
             const uint8_t pixel = pending_->pixels[row + x];
             line_[x] = transparent != NO_TRANSPARENT_COLOR && pixel == written_[row + x] ? uint8_t(transparent) : pixel;
@@ -142,7 +143,7 @@ bool GifRecorder::Finish(double lastFrameLength) {
     int error = 0;
     const bool closed = gif_ && EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
-    return closed && !failed_;
+    return closed && !failed_ && file_.Commit();
 }
 
 }  // namespace host

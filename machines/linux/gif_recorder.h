@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "machines/linux/output_file.h"
 #include "machines/linux/video_recorder.h"
 
 namespace host {
@@ -17,7 +18,7 @@ class GifRecorder : public VideoRecorder {
 public:
     explicit GifRecorder(const std::string& path);
     ~GifRecorder() override;
-    void Add(const ShownFrame& frame) override;
+    void Add(const pc::ShownFrame& frame) override;
     bool Finish(double lastFrameLength) override;
 
 private:
@@ -25,15 +26,16 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;  // [left, right) x [top, bottom)
         bool Empty() const { return left >= right || top >= bottom; }
     };
+    OutputFile file_;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;
-    std::optional<ShownFrame> pending_;  // shown, not yet written: its length is not known
+    std::optional<pc::ShownFrame> pending_;  // shown, not yet written: its length is not known
     Rect pendingRect_;
     ColorMapObject* globalColours_ = nullptr;
-    std::array<uint8_t, Memory::VideoSize> written_{};  // the pixels written so far
+    std::array<uint8_t, pc::Memory::VideoSize> written_{};  // the pixels written so far
     bool wroteAny_ = false;
     std::vector<uint8_t> line_;
-    static Rect ChangedRect(const ShownFrame& frame);
+    static Rect ChangedRect(const pc::ShownFrame& frame);
     void Write(int delay);
 };
 

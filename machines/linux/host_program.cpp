@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,21 +10,24 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "intro/intro.h"
-#include "machines/linux/drive.h"
-#include "machines/pc/machine.h"
+#include "intro/machine.h"
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/command_line.h"
-#include "machines/linux/front_end.h"
+#include "machines/linux/drive.h"
+#include "machines/linux/output_file.h"
+#include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/sdl_audio.h"
+#include "machines/linux/signals.h"
+#include "machines/linux/standard_output.h"
 #include "machines/linux/terminal.h"
 #include "machines/linux/video_recorder.h"
 #include "machines/linux/wav_file.h"
 #include "machines/linux/window.h"
-#include "machines/pc/runtime.h"
-#include "machines/pc/signals.h"
+#include "machines/linux/xmp_player.h"
+#include "machines/pc/virtual_pc.h"
 
 namespace host {
 namespace {
@@ -38,58 +42,52 @@ std::optional<FrontEndChoice> Resolve(FrontEndChoice choice) {
     return std::nullopt;
 }
 
-std::unique_ptr<Clock> ClockFor(FrontEndChoice choice) {
-    if (choice == FrontEndChoice::Headless) return std::make_unique<VirtualClock>();
-    return std::make_unique<RealClock>();
+std::unique_ptr<pc::Clock> ClockFor(FrontEndChoice choice) {
+    if (choice == FrontEndChoice::Headless) return std::make_unique<pc::VirtualClock>();
+    return std::make_unique<pc::RealClock>();
 }
 
-// A key into the BIOS buffer once `frames` frames have been shown (0: at once).
-void PressKeyAfter(Machine& machine, uint64_t frames) {
-    if (frames == 0) machine.keyboard.Push(Keyboard::Space);
-    machine.vga.onRetrace = [&machine, frames](uint64_t shown) {
-        if (shown == frames) machine.keyboard.Push(Keyboard::Space);
-    };
+// The view a run shows the intro in: none headless. Throws
+// std::runtime_error when it cannot start.
+std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool vsync) {
+    if (choice == FrontEndChoice::Window) {
+        auto window = std::make_unique<Window>(*machine.clock);
+        if (vsync) machine.vga.SetRefreshRate(window->DisplayRefreshRate());
+        return window;
+    }
+    if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
+    return nullptr;
 }
 
-// The audio path, apart from the front end: a WAV file when asked for, SDL2
-// audio for the window and the terminal, nothing headless. The file and
-// headless runs render in step with the machine's clock.
-std::unique_ptr<AudioOutput> AudioFor(const Options& options, Machine& machine, WavFile* recording) {
+// The music's way out: a WAV file when asked for, SDL2 audio for the window
+// and the terminal, nowhere headless. The file and headless runs render in
+// step with the machine's clock.
+std::unique_ptr<AudioOutput> AudioFor(const Options& options, const pc::Clock& clock, WavFile* recording) {
     if (recording)
-        return std::make_unique<ClockedAudio>(*machine.clock,
-                                              [recording](const int16_t* samples, size_t frames, uint16_t rate) {
-                                                  recording->Append(samples, frames, rate);
-                                              });
-    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(*machine.clock, nullptr);
+        return std::make_unique<ClockedAudio>(clock, [recording](const int16_t* samples, size_t frames, uint16_t rate) {
+            recording->Append(samples, frames, rate);
+        });
+    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(clock, nullptr);
     return std::make_unique<SdlAudio>();
 }
 
-// Stops the music before the audio path goes, whichever way the run ends.
-struct MusicStoppedFirst {
-    Machine& machine;
-    ~MusicStoppedFirst() {
-        machine.player.Stop();
-        machine.player.output = nullptr;
-    }
-};
-
-bool SaveScreenshot(const Vga& vga, const std::string& path) {
-    const char* problem = !vga.hasShownFrame                  ? "no frame was shown in mode 13h for"
-                          : !WriteScreenshot(vga.shown, path) ? "cannot write"
-                                                              : nullptr;
+bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
+    const pc::ShownFrame* frame = vga.LastShown();
+    const char* problem = !frame                            ? "no frame was shown in mode 13h for"
+                          : !WriteScreenshot(*frame, path) ? "cannot write"
+                                                           : nullptr;
     if (problem) std::fprintf(stderr, "dorvane: %s %s\n", problem, path.c_str());
     return !problem;
 }
 
-// Hands every frame shown to `recorder` too.
-void Record(Machine& machine, VideoRecorder& recorder) {
-    machine.vga.onFrame = [present = std::move(machine.vga.onFrame), &recorder](const ShownFrame& frame) {
-        if (present) present(frame);
-        recorder.Add(frame);
-    };
+// What the intro reads: no output may be one of these.
+std::array<std::filesystem::path, 2> IntroFiles(const std::filesystem::path& drive) {
+    return {pc::HostPath(drive, ExecutableFileName), pc::HostPath(drive, ModuleFileName)};
 }
 
-int RunMachine(const Options& options) {
+// `drive` is the first of the folders `looked` in that holds dorvane.exe.
+int RunMachine(const Options& options, const std::filesystem::path& drive,
+               const std::vector<std::filesystem::path>& looked) {
     InstallSignalHandlers();
     const std::optional<FrontEndChoice> resolved = Resolve(options.frontEnd);
     if (!resolved) {
@@ -98,51 +96,44 @@ int RunMachine(const Options& options) {
         return UnavailableExitCode;
     }
     const FrontEndChoice choice = *resolved;
-    Machine machine(ClockFor(choice), options.soundCard ? SoundCard::Present : SoundCard::Absent);
-    std::unique_ptr<FrontEnd> frontEnd;
+    std::unique_ptr<pc::Clock> clock = ClockFor(choice);
+    std::optional<WavFile> recording;
+    if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
+    std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, recording ? &*recording : nullptr);
+    // After the audio, so that on any way out the machine and its music go first.
+    auto player = std::make_unique<XmpPlayer>(audio.get());
+    player->SetLoudness(options.volume);
+    pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
+                        std::move(player));
+    std::unique_ptr<View> view;
     try {
-        if (choice == FrontEndChoice::Window) {
-            auto window = std::make_unique<Window>(*machine.clock);
-            if (options.vsync) machine.vga.SetRefreshRate(window->DisplayRefreshRate());
-            frontEnd = std::move(window);
-        } else if (choice == FrontEndChoice::Terminal) {
-            frontEnd = std::make_unique<Terminal>();
-        }
+        view = ViewFor(choice, machine, options.vsync);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.directory = options.drive.empty() ? ChooseDrive(".", InstalledDataFolder())
-                                                    : std::filesystem::path(options.drive);
-    std::optional<WavFile> recording;
-    if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
-    std::unique_ptr<AudioOutput> audio = AudioFor(options, machine, recording ? &*recording : nullptr);
-    machine.player.output = audio.get();
-    if (frontEnd) Connect(machine, *frontEnd);
+    machine.files.SetDirectory(drive);
     std::unique_ptr<VideoRecorder> recorder;
-    if (!options.recordVideo.empty()) {
-        recorder = StartVideoRecording(options.recordVideo);
-        Record(machine, *recorder);
-    }
-    if (options.keyAfterFrames) PressKeyAfter(machine, *options.keyAfterFrames);
-    Attach(machine);
-    int code = 0;
-    {
-        const MusicStoppedFirst stopper{machine};
-        try {
-            RunIntro();
-        } catch (const ProgramExit& exit) {
-            code = exit.code;
-        }
-    }
+    if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
+    ProgramFrontEnd frontEnd(view.get(), dynamic_cast<ClockedAudio*>(audio.get()), recorder.get(),
+                             options.keyAfterFrames);
+    machine.Connect(frontEnd);
+    int code = machine.Run();
+    machine.Player().Stop();  // the music stops before the audio goes
     const auto* speakers = dynamic_cast<const SdlAudio*>(audio.get());
     const std::string silence = speakers ? speakers->Problem() : "";
     audio.reset();
-    frontEnd.reset();  // the terminal is ours again before the program's output
-    WriteStandardOutput(machine.output);
+    view.reset();  // the terminal is ours again before the program's output
+    WriteStandardOutput(machine.Output());
+    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
+        std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
         std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        if (code == 0) code = OutputFileExitCode;
+    } else if (recording && recording->Full()) {
+        std::fprintf(stderr, "dorvane: the audio recording %s stopped at WAV's 4 GiB limit; it holds the music up to there\n",
+                     options.recordAudio.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
@@ -161,25 +152,29 @@ int RunHostProgram(std::span<const char* const> arguments) {
         std::fprintf(stderr, "dorvane: %s (see dorvane --help)\n", parsed.error.c_str());
         return UsageExitCode;
     }
-    if (parsed.options.help) {
-        std::fputs(Usage().c_str(), stdout);
+    if (parsed.options.help || parsed.options.version) {
+        std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
         return 0;
     }
     const Options& options = parsed.options;
-    const std::pair<const std::string&, const char*> outputs[] = {
-        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
-    for (const auto& [path, what] : outputs) {
-        if (!path.empty() && !CanWrite(path)) {
-            std::fprintf(stderr, "dorvane: cannot write the %s %s\n", what, path.c_str());
-            return UsageExitCode;
-        }
-    }
     std::error_code error;
     if (!options.drive.empty() && !std::filesystem::is_directory(options.drive, error)) {
         std::fprintf(stderr, "dorvane: --drive %s is no folder\n", options.drive.c_str());
         return UsageExitCode;
     }
-    return RunMachine(parsed.options);
+    const std::vector<std::filesystem::path> looked =
+        options.drive.empty() ? DriveCandidates() : std::vector<std::filesystem::path>{options.drive};
+    const std::filesystem::path drive = ChooseDrive(looked);
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {options.screenshot, "screenshot"}, {options.recordAudio, "audio recording"}, {options.recordVideo, "video"}};
+    for (const auto& [path, what] : outputs) {
+        const std::string refusal = path.empty() ? "" : RefusedTarget(path, IntroFiles(drive));
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "dorvane: cannot write the %s %s: %s\n", what, path.c_str(), refusal.c_str());
+            return UsageExitCode;
+        }
+    }
+    return RunMachine(options, drive, looked);
 }
 
 }  // namespace host

@@ -9,11 +9,9 @@
 
 namespace host {
 
-// Whether `path` can be written: tried at start-up, leaving no new file behind.
-bool CanWrite(const std::string& path);
-
-// Writes `frame` as a 320x200 RGB PNG; returns false on failure.
-bool WriteScreenshot(const ShownFrame& frame, const std::string& path);
+// Writes `frame` as a 320x200 RGB PNG (an OutputFile); returns false on
+// failure, with what `path` held before left as it was.
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path);
 
 // A picture as 8-bit R, G, B a pixel, row by row.
 struct RgbImage {

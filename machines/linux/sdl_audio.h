@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machines/pc/audio_output.h"
+#include "machines/linux/audio_output.h"
 
 namespace host {
 

@@ -1,6 +1,10 @@
-// The terminal front end: truecolour half-block characters, each showing two
-// pixel rows, scaled to fit. A key press is only detected, never read, so it
-// stays in the terminal's input queue for the shell afterwards.
+// The terminal front end: half-block characters, each showing two pixel rows,
+// scaled to fit, in as many colours as the terminal has. A key with a
+// character stays in the terminal's input queue for the shell afterwards;
+// Esc and the sequences that start with it (arrows, function keys) are taken,
+// so that the shell does not read them as the start of a sequence. Ctrl-Z
+// gives the terminal back before the program stops; once continued, the
+// terminal is taken again and the frame drawn whole.
 #pragma once
 
 #include <termios.h>
@@ -9,35 +13,38 @@
 #include <string>
 #include <vector>
 
-#include "machines/linux/front_end.h"
+#include "machines/linux/terminal_colours.h"
+#include "machines/linux/view.h"
 
 namespace host {
 
-class Terminal : public FrontEnd {
+class Terminal : public View {
 public:
+    // Throws std::runtime_error when standard input is no terminal: no key
+    // could end the intro.
     Terminal();
     ~Terminal() override;
-    void Present(const ShownFrame& frame) override;
-    void PollKeys(Keyboard& keyboard) override;
+    void Present(const pc::ShownFrame& frame) override;
+    unsigned TakeKeyPresses() override;
 
-    struct Colour {
-        uint8_t r, g, b;
-        bool operator==(const Colour&) const = default;
-    };
+    using Colour = Rgb;
     struct Cell {
         Colour top, bottom;
         bool operator==(const Cell&) const = default;
     };
 
 private:
-    bool keyboardIsTerminal_;
-    termios savedMode_{};
+    termios savedMode_;
     bool keySeen_ = false;
+    ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now
     std::string output_;
     void Fit();
+    void Take();
+    void GiveBack();
+    void FollowStopsAndContinues();
 };
 
 // The picture as cells: 320x200 averaged down to `columns` x 2*`rows` pixels.

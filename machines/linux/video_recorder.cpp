@@ -1,20 +1,10 @@
 #include "machines/linux/video_recorder.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
+#include "machines/linux/file_extension.h"
 #include "machines/linux/gif_recorder.h"
 #include "machines/linux/webp_recorder.h"
 
 namespace host {
-namespace {
-std::string LowerExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
-}  // namespace
 
 bool IsVideoFileName(const std::string& path) {
     const std::string extension = LowerExtension(path);

@@ -12,7 +12,7 @@ namespace host {
 class VideoRecorder {
 public:
     virtual ~VideoRecorder() = default;
-    virtual void Add(const ShownFrame& frame) = 0;
+    virtual void Add(const pc::ShownFrame& frame) = 0;
     // Ends the recording, the last frame lasting `lastFrameLength` seconds;
     // returns false when the file could not be written.
     virtual bool Finish(double lastFrameLength) = 0;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "machines/linux/output_file.h"
+
 namespace host {
 
 WebpRecorder::WebpRecorder(std::string path) : path_(std::move(path)) {
@@ -15,7 +17,7 @@ WebpRecorder::WebpRecorder(std::string path) : path_(std::move(path)) {
     config_.lossless = 1;
     config_.method = 0;  // fastest: frames arrive 70 times a second
     config_.quality = 20;
-    encoder_ = WebPAnimEncoderNew(ScreenWidth, ScreenHeight, &options);
+    encoder_ = WebPAnimEncoderNew(vga::ScreenWidth, vga::ScreenHeight, &options);
     failed_ = !encoder_;
 }
 
@@ -25,7 +27,7 @@ WebpRecorder::~WebpRecorder() {
 
 int WebpRecorder::Milliseconds(double time) const { return int(std::llround((time - start_) * 1000)); }
 
-void WebpRecorder::Add(const ShownFrame& frame) {
+void WebpRecorder::Add(const pc::ShownFrame& frame) {
     if (failed_) return;
     if (!started_) start_ = frame.time;
     if (started_ && Milliseconds(frame.time) == Milliseconds(lastTime_)) return;  // within the same millisecond
@@ -37,10 +39,10 @@ void WebpRecorder::Add(const ShownFrame& frame) {
         return;
     }
     picture.use_argb = 1;
-    picture.width = ScreenWidth;
-    picture.height = ScreenHeight;
+    picture.width = vga::ScreenWidth;
+    picture.height = vga::ScreenHeight;
     const std::vector<uint8_t> rgb = frame.Rgb();
-    failed_ = !WebPPictureImportRGB(&picture, rgb.data(), ScreenWidth * 3) ||
+    failed_ = !WebPPictureImportRGB(&picture, rgb.data(), vga::ScreenWidth * 3) ||
               !WebPAnimEncoderAdd(encoder_, &picture, Milliseconds(frame.time), &config_);
     WebPPictureFree(&picture);
 }
@@ -52,9 +54,8 @@ bool WebpRecorder::Finish(double lastFrameLength) {
     bool ok = WebPAnimEncoderAdd(encoder_, nullptr, Milliseconds(lastTime_ + lastFrameLength), nullptr) &&
               WebPAnimEncoderAssemble(encoder_, &data);
     if (ok) {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        ok = file && std::fwrite(data.bytes, 1, data.size, file) == data.size;
-        if (file) ok = std::fclose(file) == 0 && ok;
+        OutputFile file(path_);
+        ok = file.Stream() && std::fwrite(data.bytes, 1, data.size, file.Stream()) == data.size && file.Commit();
     }
     WebPDataClear(&data);
     return ok;

@@ -15,7 +15,7 @@ class WebpRecorder : public VideoRecorder {
 public:
     explicit WebpRecorder(std::string path);
     ~WebpRecorder() override;
-    void Add(const ShownFrame& frame) override;
+    void Add(const pc::ShownFrame& frame) override;
     bool Finish(double lastFrameLength) override;
 
 private:

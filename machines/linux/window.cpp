@@ -11,12 +11,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "machines/linux/screenshot.h"
-#include "intro/screen.h"
+#include "machines/linux/window_icon.h"
+#include "hardware/vga_registers.h"
 
 namespace host {
 namespace {
+using pc::ShownFrame;
+
 constexpr int LogicalHeight = 240;  // 320x200 shown at 4:3
 constexpr int InitialScale = 3;
 constexpr double FallbackRefreshRate = 60;
@@ -77,10 +81,10 @@ void DrawColumns(uint8_t* target, const uint8_t* source, const std::array<uint32
 using ColumnDrawer = void (*)(uint8_t*, const uint8_t*, const std::array<uint32_t, 256>&, uint16_t, uint16_t, int);
 
 // Every row whole: the frame drawn from scratch.
-const std::vector<ShownFrame::Run>& AllRows() {
-    static const std::vector<ShownFrame::Run> rows = [] {
-        std::vector<ShownFrame::Run> all;
-        for (uint16_t y = 0; y < ScreenHeight; ++y) all.push_back({y, 0, ScreenWidth});
+const std::vector<pc::ShownFrame::Run>& AllRows() {
+    static const std::vector<pc::ShownFrame::Run> rows = [] {
+        std::vector<pc::ShownFrame::Run> all;
+        for (uint16_t y = 0; y < vga::ScreenHeight; ++y) all.push_back({y, 0, vga::ScreenWidth});
         return all;
     }();
     return rows;
@@ -91,8 +95,8 @@ void ClearBorders(const WindowCanvas& canvas, const Placement& placement) {
                                                               canvas.format->BitsPerPixel, canvas.pitch,
                                                               canvas.format->format);
     if (!surface) return;
-    const int top = placement.top, height = placement.RowTop(ScreenHeight), left = placement.left;
-    const int right = left + ScreenWidth * placement.scale, bottom = top + height;
+    const int top = placement.top, height = placement.RowTop(vga::ScreenHeight), left = placement.left;
+    const int right = left + vga::ScreenWidth * placement.scale, bottom = top + height;
     const SDL_Rect borders[] = {{0, 0, canvas.width, top},
                                 {0, bottom, canvas.width, canvas.height - bottom},
                                 {0, top, left, height},
@@ -142,27 +146,34 @@ bool DisplayAvailable() {
 
 Placement Placement::Fit(int width, int height) {
     Placement placement;
-    placement.scale = std::max(1, std::min(width / ScreenWidth, height / LogicalHeight));
-    placement.left = std::max(0, (width - ScreenWidth * placement.scale) / 2);
+    placement.scale = std::max(1, std::min(width / vga::ScreenWidth, height / LogicalHeight));
+    placement.left = std::max(0, (width - vga::ScreenWidth * placement.scale) / 2);
     placement.top = std::max(0, (height - LogicalHeight * placement.scale) / 2);
     return placement;
 }
 
 int Placement::RowTop(int row) const {
-    return (row * LogicalHeight * scale + ScreenHeight - 1) / ScreenHeight;
+    return (row * LogicalHeight * scale + vga::ScreenHeight - 1) / vga::ScreenHeight;
 }
 
-Window::Window(Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(preferred) {
+Window::Window(pc::Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(preferred) {
     if (InitVideo() != 0) Fail("SDL video");
     if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
     }
     window_ = SDL_CreateWindow("dorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               ScreenWidth * InitialScale, LogicalHeight * InitialScale,
+                               vga::ScreenWidth * InitialScale, LogicalHeight * InitialScale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
-    SDL_SetWindowMinimumSize(window_, ScreenWidth, LogicalHeight);
+    SDL_SetWindowMinimumSize(window_, vga::ScreenWidth, LogicalHeight);
+    // Our icon for the title bar and the task bar; the window works without it.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(WindowIconPixels), WindowIconSize,
+                                                               WindowIconSize, 32, WindowIconSize * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 Window::~Window() {
@@ -184,7 +195,7 @@ std::optional<CanvasKind> Window::CanvasInUse() const {
     return canvas_->Kind();
 }
 
-void Window::Present(const ShownFrame& frame) {
+void Window::Present(const pc::ShownFrame& frame) {
     last_ = &frame;
     Draw(frame);
 }
@@ -203,14 +214,14 @@ bool Window::CanvasFitsWindow() {
     return true;
 }
 
-void Window::Draw(const ShownFrame& frame) {
+void Window::Draw(const pc::ShownFrame& frame) {
     const bool all = windowChanged_ || frame.coloursChanged;
     if (windowChanged_ && !CanvasFitsWindow()) return;
     WindowCanvas& canvas = *canvas_;
     const int scale = placement_.scale;
     const int bytes = canvas.format->BytesPerPixel;
-    const bool fits = placement_.left + ScreenWidth * scale <= canvas.width &&
-                      placement_.top + placement_.RowTop(ScreenHeight) <= canvas.height;
+    const bool fits = placement_.left + vga::ScreenWidth * scale <= canvas.width &&
+                      placement_.top + placement_.RowTop(vga::ScreenHeight) <= canvas.height;
     if (!fits || bytes < 1 || bytes > 4) return;
     if (all) {
         const auto colours = frame.Colours();
@@ -236,7 +247,7 @@ void Window::Draw(const ShownFrame& frame) {
         const int top = placement_.top + placement_.RowTop(y);
         const int height = placement_.RowTop(y + 1) - placement_.RowTop(y);
         uint8_t* first = canvas.pixels + size_t(top) * canvas.pitch + size_t(placement_.left) * bytes;
-        ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * ScreenWidth], pixelValues_, begin, end, scale);
+        ColumnDrawers[bytes](first, &frame.pixels[size_t(y) * vga::ScreenWidth], pixelValues_, begin, end, scale);
         const size_t from = size_t{begin} * scale * bytes, width = size_t(end - begin) * scale * bytes;
         for (int copy = 1; copy < height; ++copy)
             std::memcpy(first + size_t(copy) * canvas.pitch + from, first + from, width);
@@ -259,9 +270,9 @@ void Window::Draw(const ShownFrame& frame) {
         canvas.Show(changedRects_);
 }
 
-void Window::PollKeys(Keyboard& keyboard) {
+unsigned Window::TakeKeyPresses() {
     HandleEvents();
-    for (; keysPressed_ > 0; --keysPressed_) keyboard.Push(Keyboard::Space);
+    return std::exchange(keysPressed_, 0);
 }
 
 void Window::HandleEvents() {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "machines/pc/clock.h"
-#include "machines/linux/front_end.h"
+#include "machines/linux/view.h"
 #include "machines/linux/window_canvas.h"
+#include "machines/pc/clock.h"
 
 struct SDL_Window;
 struct SDL_Rect;
@@ -36,30 +36,30 @@ struct Placement {
     int RowTop(int row) const;  // the first window row that shows `row`
 };
 
-class Window : public FrontEnd {
+class Window : public View {
 public:
     // `clock` stands still while the window is minimised. The window draws
     // into a `preferred` canvas where it can, else into SDL's window
     // surface. Throws std::runtime_error when SDL fails.
-    explicit Window(Clock& clock, CanvasKind preferred = CanvasKind::SharedImage);
+    explicit Window(pc::Clock& clock, CanvasKind preferred = CanvasKind::SharedImage);
     ~Window() override;
-    void Present(const ShownFrame& frame) override;
-    void PollKeys(Keyboard& keyboard) override;
+    void Present(const pc::ShownFrame& frame) override;
+    unsigned TakeKeyPresses() override;
     // The display's refresh rate in Hz; 60 when the display does not say.
     double DisplayRefreshRate() const;
     // What the window draws into now; nothing before the first frame.
     std::optional<CanvasKind> CanvasInUse() const;
 
 private:
-    Clock& clock_;
+    pc::Clock& clock_;
     CanvasKind preferred_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowCanvas> canvas_;
     bool windowChanged_ = true;  // its size may have, or it needs drawing whole
     Placement placement_;
     std::array<uint32_t, 256> pixelValues_{};  // the colour registers in the surface's format
-    const ShownFrame* last_ = nullptr;  // the frame on the window
-    unsigned keysPressed_ = 0;          // since the last PollKeys
+    const pc::ShownFrame* last_ = nullptr;  // the frame on the window
+    unsigned keysPressed_ = 0;              // since the last TakeKeyPresses
     std::vector<SDL_Rect> changedRects_;
     std::vector<size_t> rectsAbove_, rectsHere_;  // indices into changedRects_
     void HandleEvents();
@@ -68,7 +68,7 @@ private:
     void ToggleFullScreen();
     void SaveScreenshot() const;
     bool CanvasFitsWindow();
-    void Draw(const ShownFrame& frame);
+    void Draw(const pc::ShownFrame& frame);
 };
 
 }  // namespace host

@@ -4,7 +4,7 @@
 
 #include "machines/pc/clock.h"
 
-namespace host {
+namespace pc {
 namespace {
 constexpr double SecondsPerDay = 24 * 60 * 60;
 
@@ -32,7 +32,6 @@ double WrapDay(double seconds) {
 
 void VirtualClock::SleepUntil(double time) {
     if (time > now_) now_ = time;
-    Woke();
 }
 
 double VirtualClock::TimeOfDay() const { return WrapDay(startOfDay_ + now_); }
@@ -58,9 +57,8 @@ void RealClock::SleepUntil(double time) {
     const auto wake = std::chrono::steady_clock::time_point(
         std::chrono::nanoseconds(startNanoseconds_ + static_cast<int64_t>(time * 1e9)));
     while (std::chrono::steady_clock::now() < wake) std::this_thread::sleep_until(wake);
-    Woke();
 }
 
 double RealClock::TimeOfDay() const { return WrapDay(startOfDay_ + Now()); }
 
-}  // namespace host
+}  // namespace pc

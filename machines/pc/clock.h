@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-namespace host {
+namespace pc {
 
 class Clock {
 public:
@@ -18,13 +17,6 @@ public:
     // while the machine waits needs neither.
     virtual void Pause() {}
     virtual void Resume() {}
-    // Called with Now() at the end of every SleepUntil: where time passes.
-    std::function<void(double now)> onWake;
-
-protected:
-    void Woke() const {
-        if (onWake) onWake(Now());
-    }
 };
 
 // Time that passes only when the machine waits: deterministic, no real waiting.
@@ -56,4 +48,4 @@ private:
     double startOfDay_;
 };
 
-}  // namespace host
+}  // namespace pc

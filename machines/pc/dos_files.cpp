@@ -8,7 +8,7 @@
 
 #include "machines/pc/dos_files.h"
 
-namespace host {
+namespace pc {
 namespace {
 constexpr int Free = -1;
 
@@ -30,18 +30,6 @@ std::string HostName(const std::filesystem::path& folder, const std::string& par
     return part;
 }
 
-// DOS names ignore case and separate folders with backslashes.
-std::filesystem::path Resolve(const std::filesystem::path& directory, const std::string& name) {
-    std::filesystem::path path = directory;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find_first_of("\\/", start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (!part.empty()) path /= HostName(path, part);
-        start = end + 1;
-    }
-    return path;
-}
 
 // Regular files that DOS's 32-bit sizes and positions can describe: no
 // folders, FIFOs or devices, nothing of 4 GiB or more.
@@ -68,6 +56,18 @@ uint16_t OpenError(int error, const std::filesystem::path& path) {
 }
 }  // namespace
 
+std::filesystem::path HostPath(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::path path = directory;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find_first_of("\\/", start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (!part.empty()) path /= HostName(path, part);
+        start = end + 1;
+    }
+    return path;
+}
+
 DosFiles::DosFiles() { descriptors_.fill(Free); }
 
 DosFiles::~DosFiles() {
@@ -82,7 +82,7 @@ int DosFiles::Descriptor(uint16_t handle) const {
 uint16_t DosFiles::Open(const std::string& name, uint16_t& handle) {
     const auto slot = std::find(descriptors_.begin() + FirstFileHandle, descriptors_.end(), Free);
     if (slot == descriptors_.end()) return NoHandle;
-    const std::filesystem::path path = Resolve(directory, name);
+    const std::filesystem::path path = HostPath(directory_, name);
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return OpenError(errno, path);
     if (!Openable(status)) return AccessDenied;
@@ -142,4 +142,4 @@ uint16_t DosFiles::Close(uint16_t handle) {
     return 0;
 }
 
-}  // namespace host
+}  // namespace pc

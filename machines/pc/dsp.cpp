@@ -1,8 +1,8 @@
 #include "machines/pc/dsp.h"
 
-#include "hardware/dsp.h"
+#include "hardware/dsp_ports.h"
 
-namespace host {
+namespace pc {
 namespace {
 using namespace dsp;
 constexpr uint8_t DataWaitingBit = Bit7;
@@ -40,4 +40,4 @@ uint8_t Dsp::ReadData() {
 
 uint8_t Dsp::ReadStatus() const { return UnusedStatusBits | (DataWaiting() ? DataWaitingBit : 0); }
 
-}  // namespace host
+}  // namespace pc

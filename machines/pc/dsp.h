@@ -6,7 +6,7 @@
 
 #include "machines/pc/io_bus.h"
 
-namespace host {
+namespace pc {
 
 class Dsp {
 public:
@@ -28,4 +28,4 @@ private:
     uint8_t ReadStatus() const;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -1,6 +1,6 @@
 #include "machines/pc/io_bus.h"
 
-namespace host {
+namespace pc {
 namespace {
 constexpr uint8_t FloatingBus = 0xFF;
 }
@@ -13,14 +13,14 @@ uint8_t IoBus::In(uint16_t port) {
     const auto device = devices_.find(port);
     const uint8_t value =
         device != devices_.end() && device->second.first ? device->second.first() : FloatingBus;
-    if (recording) recorded.push_back({PortAccess::In, port, value});
+    if (recording_) recorded_.push_back({PortAccess::In, port, value});
     return value;
 }
 
 void IoBus::Out(uint16_t port, uint8_t value) {
-    if (recording) recorded.push_back({PortAccess::Out, port, value});
+    if (recording_) recorded_.push_back({PortAccess::Out, port, value});
     const auto device = devices_.find(port);
     if (device != devices_.end() && device->second.second) device->second.second(value);
 }
 
-}  // namespace host
+}  // namespace pc

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace pc {
 
 // One port access, as the recorder keeps it.
 struct PortAccess {
@@ -25,11 +25,14 @@ public:
     void Map(uint16_t port, Reader reader, Writer writer);
     uint8_t In(uint16_t port);  // unmapped ports read FFh
     void Out(uint16_t port, uint8_t value);
-    std::vector<PortAccess> recorded;  // filled while `recording` is true
-    bool recording = false;
+    // The recorder: every access from now on, until Record(false).
+    void Record(bool on) { recording_ = on; }
+    const std::vector<PortAccess>& Recorded() const { return recorded_; }
 
 private:
+    std::vector<PortAccess> recorded_;
+    bool recording_ = false;
     std::map<uint16_t, std::pair<Reader, Writer>> devices_;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -1,11 +1,16 @@
 #include "machines/pc/keyboard.h"
 
-namespace host {
+namespace pc {
 
 bool Keyboard::Test() {
-    ++tests;
-    if (onTest) onTest(tests);
-    return !buffer.empty();
+    ++tests_;
+    return !buffer_.empty();
 }
 
-}  // namespace host
+uint16_t Keyboard::Read() {
+    const uint16_t key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+}
+
+}  // namespace pc

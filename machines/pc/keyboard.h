@@ -3,19 +3,23 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 
-namespace host {
+namespace pc {
 
 class Keyboard {
 public:
     static constexpr uint16_t Space = 0x3920;  // scan code 39h, ASCII 20h
-    void Push(uint16_t key) { buffer.push_back(key); }
+    void Push(uint16_t key) { buffer_.push_back(key); }
     // The BIOS key test (int 16h AH=01h); the key stays in the buffer.
     bool Test();
-    std::deque<uint16_t> buffer;
-    uint64_t tests = 0;                         // key tests made so far
-    std::function<void(uint64_t test)> onTest;  // called before each test answers
+    // The BIOS key read (int 16h AH=00h): the next key, taken from the buffer.
+    uint16_t Read();
+    const std::deque<uint16_t>& Buffer() const { return buffer_; }
+    uint64_t Tests() const { return tests_; }  // key tests made so far
+
+private:
+    std::deque<uint16_t> buffer_;
+    uint64_t tests_ = 0;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -2,63 +2,65 @@
 
 #include <algorithm>
 #include <new>
-#include <string_view>
 
-#include "machines/pc/module_player.h"
+#include "intro/module_player.h"
 #include "player/disguised_formats.h"
-#include "player/mod_format.h"
 #include "player/song.h"
 
-namespace host {
+namespace pc {
 namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
-
-uint16_t WordAt(const Bytes& file, size_t at) { return static_cast<uint16_t>(file[at] << 8 | file[at + 1]); }
+constexpr uint8_t HighNibble = 0xF0;     // a cell's instrument, in its bytes 0 and 2
 }  // namespace
 
-bool RefusesFourChannelMod(const Bytes& file) {
-    if (file.size() < mod::HeaderBytes) return false;
-    const std::string_view signature(reinterpret_cast<const char*>(&file[mod::SignatureAt]), mod::SignatureBytes);
-    if (std::find(std::begin(mod::Signatures), std::end(mod::Signatures), signature) == std::end(mod::Signatures))
+bool TakenAsOurEngineTakesIt(Bytes& file) {
+    player::Song song;
+    if (file.size() > UINT32_MAX || !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
         return false;
-    player::Song song{};
-    if (!player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song)) return true;
-    size_t expected = mod::HeaderBytes + player::PatternBytes(song);
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i)
-        expected += size_t{2} * WordAt(file, mod::InstrumentsAt + i * mod::InstrumentBytes + mod::LengthAt);
-    if (file.size() < expected) return true;
-    std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
+    Bytes memory(size_t{song.paragraphs} * player::ParagraphBytes);
     player::PlaceModule(file.data(), song, memory.data());
-    return !player::HoldsProTrackerData(song, memory.data());
+    if (!player::HoldsProTrackerData(song, memory.data())) return false;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
+        uint8_t* instrument = &file[mod::InstrumentsAt + i * mod::InstrumentBytes];
+        instrument[mod::FinetuneAt] = song.samples[i].finetune;
+        instrument[mod::VolumeAt] = song.samples[i].volume;
+    }
+    const auto patterns = file.begin() + mod::HeaderBytes;
+    for (auto cell = patterns; cell != patterns + player::PatternBytes(song); cell += mod::CellBytes) {
+        if (((cell[0] & HighNibble) | cell[2] >> 4) <= mod::InstrumentCount) continue;
+        cell[0] &= ~HighNibble;
+        cell[2] &= ~HighNibble;
+    }
+    return true;
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > LongestModuleName) return ModulePlayer::Unplayable;
+    if (name.size() > LongestModuleName) return PlayerCannotRead;
     uint16_t handle = 0;
-    if (files.Open(name, handle) != 0) return ModulePlayer::Unplayable;
-    uint16_t status = ModulePlayer::Playing;
+    if (files.Open(name, handle) != 0) return PlayerCannotRead;
+    uint16_t status = PlayerPlaying;
     uint32_t size = 0;
     if (files.Size(handle, size) != 0) {
-        status = ModulePlayer::Unplayable;
-    } else if (size > ModulePlayer::ConventionalMemory) {
-        status = ModulePlayer::OutOfMemory;
+        status = PlayerCannotRead;
+    } else if (size > ConventionalMemory) {
+        status = PlayerOutOfMemory;
     } else {
         try {
             file.resize(size);
         } catch (const std::bad_alloc&) {
-            status = ModulePlayer::OutOfMemory;
+            status = PlayerOutOfMemory;
         }
     }
-    for (uint32_t at = 0; status == ModulePlayer::Playing && at < size;) {
+    for (uint32_t at = 0; status == PlayerPlaying && at < size;) {
         uint16_t got = 0;
         const auto count = static_cast<uint16_t>(std::min<uint32_t>(size - at, ReadChunk));
-        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) status = ModulePlayer::Unplayable;
+        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) status = PlayerCannotRead;
         at += got;
     }
     files.Close(handle);
     return status;
 }
 
-}  // namespace host
+}  // namespace pc

@@ -1,5 +1,5 @@
 // A module file as the virtual PC's module player takes it: read whole
-// through the machine's DOS files, and refused when it ends early.
+// through the machine's DOS files, and taken only as our engine takes it.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,21 @@
 
 #include "machines/pc/dos_files.h"
 
-namespace host {
+namespace pc {
 
-// The whole file through the DOS layer into `file`; returns
-// ModulePlayer::Playing, or the status that says why not.
+// DOS holds no more than conventional memory for the module.
+constexpr uint32_t ConventionalMemory = 640 * 1024;
+
+// The whole file through the DOS layer into `file`; returns PlayerPlaying,
+// or PlayerStart's status that says why not.
 uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
 
-// Whether `file` has a four-channel tag but our engine does not take it
-// whole: it ends inside its patterns or sample data, or its layout shows
-// another tracker's format (libxmp would play either all the same; the
-// player wants ProTracker's modules whole, as the DOS program does).
-bool RefusesFourChannelMod(const std::vector<uint8_t>& file);
+// Whether our engine's loader takes `file`, and its patterns and samples
+// once placed: the one rule for which modules play, on DOS, in the page and
+// on the host (libxmp would play far more). A file it
+// takes is made to say what the engine reads, in what libxmp would refuse:
+// each instrument's finetune and volume as the loader reads them (a volume
+// above 64 is 64), and no instrument in a cell that names one past 31.
+bool TakenAsOurEngineTakesIt(std::vector<uint8_t>& file);
 
-}  // namespace host
+}  // namespace pc

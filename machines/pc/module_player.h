@@ -1,58 +1,30 @@
-// The module player of the virtual PC: libxmp, loading a module through the
-// machine's DOS files and rendering it for an AudioOutput. Render may be
-// called from the output's own thread; everything else from the program's.
+// The virtual PC's module player behind the intro's four player operations:
+// the machine reads the module through its DOS and checks it, then hands
+// the bytes to whatever plays them (libxmp on Linux, the page's worklet).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <mutex>
-#include <string>
+#include <vector>
 
-#include "machines/pc/audio_output.h"
-#include "machines/pc/dos_files.h"
 #include "intro/module_player.h"
 
-namespace host {
+namespace pc {
 
 class ModulePlayer {
 public:
-    // PlayerStart's status.
-    static constexpr uint16_t Playing = PlayerPlaying;
-    static constexpr uint16_t Unplayable = PlayerCannotRead;  // missing, unreadable, short or no module
-    static constexpr uint16_t AlreadyPlaying = PlayerAlreadyPlaying;
-    static constexpr uint16_t OutOfMemory = PlayerOutOfMemory;
-    // DOS holds no more than conventional memory for the module.
-    static constexpr uint32_t ConventionalMemory = 640 * 1024;
     static constexpr uint16_t Channels = 4;
-    static constexpr int StereoSeparation = 50;  // percent of Amiga's hard left and right
+    using Volumes = std::array<uint8_t, Channels>;  // value/256 of every note's
 
-    ModulePlayer() = default;
-    ~ModulePlayer();  // stops playback
-    ModulePlayer(const ModulePlayer&) = delete;
-    ModulePlayer& operator=(const ModulePlayer&) = delete;
-
-    AudioOutput* output = nullptr;  // none: playback runs but nothing takes samples
-    // Each of the four operations as the intro calls it, with its arguments.
-    std::function<void(const std::string& call)> onCall;
-
-    void Prepare();
-    // Each channel's volume, value/256 of full.
-    void SetVolumes(const std::array<uint8_t, Channels>& volumes);
-    // Reads `name` through `files`, loads it and starts playback at `rate` Hz,
-    // looping the song from its first position; returns the status.
-    uint16_t Start(DosFiles& files, const std::string& name, uint16_t rate);
-    void Stop();  // nothing when nothing plays
-    bool IsPlaying() const;
-    // The next `frames` stereo frames of the music; silence when nothing plays.
-    void Render(int16_t* samples, size_t frames);
-    int Position() const;  // the song position playing, -1 when nothing plays
-
-private:
-    mutable std::mutex mutex_;
-    char* context_ = nullptr;  // libxmp's, while playing
-    std::array<uint8_t, Channels> volumes_ = {255, 255, 255, 255};
-    void ApplyVolumes();
+    virtual ~ModulePlayer() = default;
+    // At PlayerInit: a chance to find the output before any music exists.
+    virtual void Prepare() {}
+    virtual void SetVolumes(const Volumes& volumes) = 0;
+    // Plays `module` at `rate` Hz, looping the song from its first position;
+    // returns PlayerStart's status. Only called while nothing plays.
+    virtual uint16_t Start(std::vector<uint8_t> module, uint16_t rate) = 0;
+    virtual void Stop() = 0;  // nothing when nothing plays
+    virtual bool IsPlaying() const = 0;
 };
 
-}  // namespace host
+}  // namespace pc

@@ -1,48 +1,15 @@
+#include "machines/pc/vga.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "machines/pc/vga.h"
-
-namespace host {
+namespace pc {
 namespace {
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint8_t DacLevelMask = 0x3F;
 constexpr uint8_t ComponentsPerRegister = 3;
 constexpr uint8_t TextBlank[] = {' ', 0x07};  // a space, light grey on black
 
 bool IsRetrace(int64_t edge) { return edge % 2 == 1; }
-
-uint64_t Word(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Appends the runs of columns where row `row` of `now` differs from
-// `before`, compared eight at a time; runs up to 64 equal pixels apart
-// become one (fewer, wider updates cost a window less).
-void AppendChangedRuns(uint16_t row, const uint8_t* before, const uint8_t* now, std::vector<ShownFrame::Run>& runs) {
-    constexpr uint16_t Step = sizeof(uint64_t);
-    constexpr uint16_t JoinedGap = 8 * Step;
-    static_assert(ScreenWidth % Step == 0);
-    for (uint16_t x = 0; x < ScreenWidth;) {
-        if (Word(before + x) == Word(now + x)) {
-            x += Step;
-            continue;
-        }
-        uint16_t end = x + Step;
-        for (uint16_t next = end; next < ScreenWidth && next <= end + JoinedGap; next += Step)
-            if (Word(before + next) != Word(now + next)) end = next + Step;
-        uint16_t begin = x, last = end;
-        while (before[begin] == now[begin]) ++begin;
-        while (before[last - 1] == now[last - 1]) --last;
-        runs.push_back({row, begin, last});
-        x = end;
-    }
-}
 }  // namespace
 
 // The status signal alternates between two phases a frame; edge 2n begins
@@ -58,22 +25,21 @@ double Vga::EdgeTime(int64_t edge) const {
     return edge % 2 ? RetraceBegins(frame, framePeriod_) : frame * framePeriod_;
 }
 
-Vga::Vga(Memory& memory, IoBus& bus, Clock& clock) : memory_(memory), clock_(clock) {
-    bus.Map(StatusPort, [this] { return StatusRead(); }, nullptr);
-    bus.Map(DacReadIndexPort, nullptr, [this](uint8_t value) {
+Vga::Vga(Memory& memory, IoBus& bus) : memory_(memory) {
+    bus.Map(vga::DacReadIndexPort, nullptr, [this](uint8_t value) {
         readIndex_ = value;
         component_ = 0;
     });
-    bus.Map(DacWriteIndexPort, [this] { return writeIndex_; }, [this](uint8_t value) {
+    bus.Map(vga::DacWriteIndexPort, [this] { return writeIndex_; }, [this](uint8_t value) {
         writeIndex_ = value;
         component_ = 0;
     });
-    bus.Map(DacDataPort, [this] { return ReadDac(); }, [this](uint8_t value) { WriteDac(value); });
+    bus.Map(vga::DacDataPort, [this] { return ReadDac(); }, [this](uint8_t value) { WriteDac(value); });
 }
 
-void Vga::SetMode(uint8_t newMode) {
-    mode = newMode;
-    if (mode == GraphicsMode) {
+void Vga::SetMode(uint8_t mode) {
+    mode_ = mode;
+    if (mode_ == vga::GraphicsMode) {
         std::memset(memory_.Video(), 0, Memory::VideoSize);
     } else {
         for (uint32_t i = 0; i < Memory::TextSize; ++i)
@@ -84,11 +50,15 @@ void Vga::SetMode(uint8_t newMode) {
 void Vga::LoadDacBlock(uint16_t first, uint16_t count, const uint8_t* table) {
     for (uint16_t i = 0; i < count; ++i)
         for (int c = 0; c < ComponentsPerRegister; ++c)
-            dac[(first + i) % dac.size()][c] = table[i * ComponentsPerRegister + c] & DacLevelMask;
+            dac_[(first + i) % dac_.size()][c] = table[i * ComponentsPerRegister + c] & vga::DacLevelMask;
+}
+
+void Vga::SetDac(uint8_t index, const ShownFrame::Colour& levels) {
+    for (int c = 0; c < ComponentsPerRegister; ++c) dac_[index][c] = levels[c] & vga::DacLevelMask;
 }
 
 void Vga::WriteDac(uint8_t value) {
-    dac[writeIndex_][component_] = value & DacLevelMask;
+    dac_[writeIndex_][component_] = value & vga::DacLevelMask;
     if (++component_ == ComponentsPerRegister) {
         component_ = 0;
         ++writeIndex_;
@@ -96,7 +66,7 @@ void Vga::WriteDac(uint8_t value) {
 }
 
 uint8_t Vga::ReadDac() {
-    const uint8_t value = dac[readIndex_][component_];
+    const uint8_t value = dac_[readIndex_][component_];
     if (++component_ == ComponentsPerRegister) {
         component_ = 0;
         ++readIndex_;
@@ -104,45 +74,32 @@ uint8_t Vga::ReadDac() {
     return value;
 }
 
-// A read that would see the same phase as the one before waits for the
-// next edge instead, so polling costs no CPU and sees every retrace.
-uint8_t Vga::StatusRead() {
-    int64_t edge = std::max(EdgeAt(clock_.Now()), lastEdgeRead_);
+// A read that would see the same phase as the one before sees the next edge
+// instead, once the machine has waited for it: polling costs no CPU and
+// sees every retrace.
+Vga::StatusRead Vga::ReadStatus(double now) {
+    StatusRead read;
+    int64_t edge = std::max(EdgeAt(now), lastEdgeRead_);
     if (edge == lastEdgeRead_) {
         ++edge;
-        clock_.SleepUntil(EdgeTime(edge));
+        read.waits = true;
+        read.waitUntil = EdgeTime(edge);
     }
     lastEdgeRead_ = edge;
     const auto retraces = static_cast<uint64_t>((edge + 1) / 2);
-    if (retracesBegun_ < retraces && mode == GraphicsMode) ShowFrame(retraces - 1);
-    while (retracesBegun_ < retraces) {
-        ++retracesBegun_;
-        if (mode != GraphicsMode) continue;
-        ++framesShown;
-        if (onRetrace) onRetrace(framesShown);
+    if (retracesBegun_ < retraces && mode_ == vga::GraphicsMode) {
+        read.framesBegun = true;
+        newestRetrace_ = retraces - 1;
+        framesShown_ += retraces - retracesBegun_;
     }
-    return IsRetrace(edge) ? RetraceBit : 0;
+    retracesBegun_ = std::max(retracesBegun_, retraces);
+    read.value = IsRetrace(edge) ? vga::RetraceBit : 0;
+    return read;
 }
 
-void Vga::ShowFrame(uint64_t retrace) {
-    const uint8_t* video = memory_.Video();
-    shown.changed.clear();
-    for (uint16_t y = 0; y < ScreenHeight; ++y) {
-        const uint8_t* before = &shown.pixels[size_t{y} * ScreenWidth];
-        const uint8_t* now = video + size_t{y} * ScreenWidth;
-        if (!hasShownFrame)
-            shown.changed.push_back({y, 0, ScreenWidth});
-        else if (std::memcmp(before, now, ScreenWidth) != 0)
-            AppendChangedRuns(y, before, now, shown.changed);
-    }
-    for (const auto [y, begin, end] : shown.changed)
-        std::memcpy(&shown.pixels[size_t{y} * ScreenWidth + begin], video + size_t{y} * ScreenWidth + begin, end - begin);
-    shown.coloursChanged = !hasShownFrame || shown.dac != dac || shown.refreshEnabled != refreshEnabled;
-    shown.dac = dac;
-    shown.refreshEnabled = refreshEnabled;
-    shown.time = RetraceBegins(retrace, framePeriod_);
-    hasShownFrame = true;
-    if (onFrame) onFrame(shown);
+const ShownFrame& Vga::ShowFrame() {
+    shown_.Take(memory_.Video(), dac_, refreshEnabled_, RetraceBegins(newestRetrace_, framePeriod_));
+    return shown_;
 }
 
-}  // namespace host
+}  // namespace pc

@@ -1,22 +1,21 @@
 // The virtual VGA: mode, refresh on/off, the DAC on ports 3C7h-3C9h and the
-// status port 3DAh, whose retrace bit follows the clock at 70.086 Hz.
+// input status register at 3DAh, whose retrace bit follows the machine's
+// time at 70.086 Hz. The machine reads the status register (it waits where
+// a read would see no change); the VGA keeps the frame last shown.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
-#include "machines/pc/clock.h"
+#include "hardware/vga_registers.h"
 #include "machines/pc/io_bus.h"
 #include "machines/pc/memory.h"
 #include "machines/pc/shown_frame.h"
 
-namespace host {
+namespace pc {
 
 class Vga {
 public:
-    static constexpr uint16_t StatusPort = 0x3DA;
-    static constexpr uint8_t RetraceBit = 0x08;
     static constexpr double RefreshRate = 70.086;
     static constexpr double FramePeriod = 1 / RefreshRate;
     // Mode 13h: 449 lines a frame, the retrace signal lasts 2 of them and
@@ -30,40 +29,54 @@ public:
     }
     static double RetraceEnds(uint64_t n, double period = FramePeriod) { return (n + 1) * period; }
 
-    Vga(Memory& memory, IoBus& bus, Clock& clock);
+    // A read of the status register at some time: the phase it sees, and,
+    // when the read before saw that phase already, the edge to wait for.
+    struct StatusRead {
+        uint8_t value = 0;
+        bool waits = false;
+        double waitUntil = 0;
+        bool framesBegun = false;  // a retrace began in mode 13h since the read before
+    };
+
+    Vga(Memory& memory, IoBus& bus);
     void SetMode(uint8_t mode);  // clears video memory
+    uint8_t Mode() const { return mode_; }
+    void SetRefresh(bool enabled) { refreshEnabled_ = enabled; }
+    bool RefreshEnabled() const { return refreshEnabled_; }
     // The BIOS colour block (int 10h AX=1012h): 3-byte entries from `table`.
     void LoadDacBlock(uint16_t first, uint16_t count, const uint8_t* table);
+    // One colour register, as three writes to the DAC's data port set it.
+    void SetDac(uint8_t index, const ShownFrame::Colour& levels);
+    const std::array<ShownFrame::Colour, vga::DacRegisters>& Dac() const { return dac_; }
     // The retrace at another rate, such as the display's (from the start).
     void SetRefreshRate(double hertz) { framePeriod_ = 1 / hertz; }
     double FramePeriodNow() const { return framePeriod_; }
 
-    uint8_t mode = 0x03;
-    bool refreshEnabled = true;
-    std::array<std::array<uint8_t, 3>, 256> dac{};  // 6-bit levels
-    uint64_t framesShown = 0;                       // retraces begun in mode 13h
-    bool hasShownFrame = false;  // whether `shown` holds a frame yet
-    ShownFrame shown;            // the last frame shown in mode 13h
-    // Called with `shown` when a status read sees retraces begun in mode 13h.
-    std::function<void(const ShownFrame& frame)> onFrame;
-    // Then called with framesShown for each of those retraces.
-    std::function<void(uint64_t frame)> onRetrace;
+    StatusRead ReadStatus(double now);
+    // Takes the newest frame begun into the frame shown and returns it.
+    const ShownFrame& ShowFrame();
+    uint64_t FramesShown() const { return framesShown_; }  // retraces begun in mode 13h
+    // The last frame shown in mode 13h; nothing before the first.
+    const ShownFrame* LastShown() const { return framesShown_ > 0 ? &shown_ : nullptr; }
 
 private:
     Memory& memory_;
-    Clock& clock_;
+    uint8_t mode_ = vga::TextMode;
+    bool refreshEnabled_ = true;
+    std::array<ShownFrame::Colour, vga::DacRegisters> dac_{};  // 6-bit levels
     uint8_t writeIndex_ = 0;
     uint8_t readIndex_ = 0;
     uint8_t component_ = 0;
     double framePeriod_ = FramePeriod;
-    int64_t lastEdgeRead_ = -1;     // the signal edge the last status read saw
+    int64_t lastEdgeRead_ = -1;  // the signal edge the last status read saw
     uint64_t retracesBegun_ = 0;
-    uint8_t StatusRead();
-    void ShowFrame(uint64_t retrace);  // the frame of a retrace begun in mode 13h
+    uint64_t newestRetrace_ = 0;  // of those begun in mode 13h
+    uint64_t framesShown_ = 0;
+    ShownFrame shown_;
     int64_t EdgeAt(double time) const;
     double EdgeTime(int64_t edge) const;
     void WriteDac(uint8_t value);
     uint8_t ReadDac();
 };
 
-}  // namespace host
+}  // namespace pc

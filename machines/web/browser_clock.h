@@ -7,7 +7,7 @@
 
 namespace web {
 
-class BrowserClock : public host::Clock {
+class BrowserClock : public pc::Clock {
 public:
     BrowserClock();
     double Now() const override;

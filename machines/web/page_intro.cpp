@@ -10,28 +10,30 @@
 #include <span>
 #include <vector>
 
-#include "intro/intro.h"
-#include "machines/pc/machine.h"
-#include "machines/pc/runtime.h"
+#include "hardware/vga_registers.h"
+#include "machines/pc/virtual_pc.h"
 #include "machines/web/browser_clock.h"
 #include "machines/web/page.h"
+#include "machines/web/page_player.h"
 #include "machines/web/shell.h"
 #include "machines/web/text_screen.h"
-#include "intro/screen.h"
 
 namespace web {
 namespace {
-std::unique_ptr<host::Machine> Machine;  // the last run's, for its end screen
+using vga::ScreenHeight;
+using vga::ScreenWidth;
+
+std::unique_ptr<pc::Machine> Machine;  // the last run's, for its end screen
 TextCursor Cursor;
 
-std::unique_ptr<host::Clock> ClockFor(bool virtualTime) {
-    if (virtualTime) return std::make_unique<host::VirtualClock>();
+std::unique_ptr<pc::Clock> ClockFor(bool virtualTime) {
+    if (virtualTime) return std::make_unique<pc::VirtualClock>();
     return std::make_unique<BrowserClock>();
 }
 
 constexpr size_t BytesPerPixel = 4;
 
-void ToRgba(const std::array<host::ShownFrame::Colour, 256>& colours, const uint8_t* pixels, size_t count,
+void ToRgba(const std::array<pc::ShownFrame::Colour, vga::DacRegisters>& colours, const uint8_t* pixels, size_t count,
             uint8_t* out) {
     for (const uint8_t pixel : std::span(pixels, count)) {
         for (const uint8_t level : colours[pixel]) *out++ = level;
@@ -39,54 +41,56 @@ void ToRgba(const std::array<host::ShownFrame::Colour, 256>& colours, const uint
     }
 }
 
-// Only what changed is converted and drawn: the rows from the first changed
-// one to the last, all of them when the colours changed.
-void ShowFrame(const host::ShownFrame& frame) {
-    static std::array<uint8_t, ScreenWidth * ScreenHeight * BytesPerPixel> rgba;
-    const auto colours = frame.Colours();
-    if (frame.coloursChanged) {
-        ToRgba(colours, frame.pixels.data(), frame.pixels.size(), rgba.data());
-        DrawFrame(rgba.data(), ScreenWidth, ScreenHeight, 0, ScreenHeight);
-        return;
-    }
-    if (frame.changed.empty()) return;
-    for (const auto [row, begin, end] : frame.changed) {
-        const size_t at = size_t{row} * ScreenWidth + begin;
-        ToRgba(colours, &frame.pixels[at], end - begin, &rgba[at * BytesPerPixel]);
-    }
-    DrawFrame(rgba.data(), ScreenWidth, ScreenHeight, frame.changed.front().row, frame.changed.back().row + 1);
-}
+// The page at each retrace: the frame on the canvas, keys from the page.
+// Virtual time never waits, so there each frame gives the browser its turn.
+class PageFrontEnd : public pc::FrontEnd {
+public:
+    explicit PageFrontEnd(bool virtualTime) : virtualTime_(virtualTime) {}
 
-// Virtual time never waits, so each frame gives the browser its turn.
-void ConnectPage(host::Machine& machine, bool virtualTime) {
-    machine.vga.onFrame = ShowFrame;
-    machine.vga.onRetrace = [virtualTime](uint64_t frame) {
-        CountFrame(frame);
-        if (virtualTime) YieldToPage();
-    };
-    machine.keyboard.onTest = [&machine](uint64_t) {
-        for (int key = TakePageKey(); key != NoPageKey; key = TakePageKey())
-            machine.keyboard.Push(static_cast<uint16_t>(key));
-    };
-}
+    // Only what changed is converted and drawn: the rows from the first
+    // changed one to the last, all of them when the colours changed.
+    void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override {
+        const auto colours = frame.Colours();
+        if (frame.coloursChanged) {
+            ToRgba(colours, frame.pixels.data(), frame.pixels.size(), rgba_.data());
+            DrawFrame(rgba_.data(), ScreenWidth, ScreenHeight, 0, ScreenHeight);
+        } else if (!frame.changed.empty()) {
+            for (const auto [row, begin, end] : frame.changed) {
+                const size_t at = size_t{row} * ScreenWidth + begin;
+                ToRgba(colours, &frame.pixels[at], end - begin, &rgba_[at * BytesPerPixel]);
+            }
+            DrawFrame(rgba_.data(), ScreenWidth, ScreenHeight, frame.changed.front().row,
+                      frame.changed.back().row + 1);
+        }
+        CountFrame(framesShown);
+        if (virtualTime_) YieldToPage();
+    }
+
+    std::optional<uint16_t> NextKey() override {
+        const int key = TakePageKey();
+        if (key == NoPageKey) return std::nullopt;
+        return static_cast<uint16_t>(key);
+    }
+
+private:
+    bool virtualTime_;
+    std::array<uint8_t, ScreenWidth * ScreenHeight * BytesPerPixel> rgba_{};
+};
+
+std::unique_ptr<PageFrontEnd> FrontEnd;
 }  // namespace
 }  // namespace web
 
 // Runs the intro once; returns its exit code.
 extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     using namespace web;
-    const auto card = PageCanPlayMusic() ? host::SoundCard::Present : host::SoundCard::Absent;
-    Machine = std::make_unique<host::Machine>(ClockFor(virtualTime != 0), card);
-    ConnectPage(*Machine, virtualTime != 0);
-    host::Attach(*Machine);
-    int code = 0;
-    try {
-        RunIntro();
-    } catch (const host::ProgramExit& exit) {
-        code = exit.code;
-    }
+    const auto card = PageCanPlayMusic() ? pc::SoundCard::Present : pc::SoundCard::Absent;
+    Machine = std::make_unique<pc::Machine>(ClockFor(virtualTime != 0), card, std::make_unique<PagePlayer>());
+    FrontEnd = std::make_unique<PageFrontEnd>(virtualTime != 0);
+    Machine->Connect(*FrontEnd);
+    const int code = Machine->Run();
     Cursor = {};
-    WriteTeletype(Machine->memory, Cursor, ShellText(Machine->output, Machine->keyboard.buffer));
+    WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "hardware/text_colours.h"
 #include "machines/pc/bios_font.h"
 
 namespace web {
@@ -16,19 +17,12 @@ constexpr int CellBytes = 2;  // character, attribute
 constexpr int RowBytes = TextColumns * CellBytes;
 constexpr int CursorTopLine = 6;  // the underline cursor's first of two lines
 
-// The 16 text colours as the VGA BIOS sets them for mode 3, RGB.
-constexpr std::array<std::array<uint8_t, 3>, 16> TextColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
 
-uint8_t* Cell(host::Memory& memory, int column, int row) {
-    return &memory.Byte(host::Memory::TextBase + row * RowBytes + column * CellBytes);
+uint8_t* Cell(pc::Memory& memory, int column, int row) {
+    return &memory.Byte(pc::Memory::TextBase + row * RowBytes + column * CellBytes);
 }
 
-void ScrollUp(host::Memory& memory) {
+void ScrollUp(pc::Memory& memory) {
     std::memmove(Cell(memory, 0, 0), Cell(memory, 0, 1), (TextRows - 1) * RowBytes);
     for (int column = 0; column < TextColumns; ++column) {
         uint8_t* cell = Cell(memory, column, TextRows - 1);
@@ -37,21 +31,29 @@ void ScrollUp(host::Memory& memory) {
     }
 }
 
-void NewLine(host::Memory& memory, TextCursor& cursor) {
+void NewLine(pc::Memory& memory, TextCursor& cursor) {
     if (++cursor.row == TextRows) {
         ScrollUp(memory);
         cursor.row = TextRows - 1;
     }
 }
 
-void PutPixel(uint8_t* rgba, int x, int y, const std::array<uint8_t, 3>& colour) {
+using Rgb = std::array<uint8_t, 3>;
+
+// Text colour `index` in 8-bit red, green, blue.
+Rgb TextColour(int index) {
+    const uint8_t* levels = vga::TextColours[index];
+    return {vga::WidenLevel(levels[0]), vga::WidenLevel(levels[1]), vga::WidenLevel(levels[2])};
+}
+
+void PutPixel(uint8_t* rgba, int x, int y, const Rgb& colour) {
     uint8_t* pixel = rgba + (y * TextScreenWidth + x) * 4;
     std::memcpy(pixel, colour.data(), colour.size());
     pixel[3] = 0xFF;
 }
 }  // namespace
 
-void WriteTeletype(host::Memory& memory, TextCursor& cursor, std::string_view text) {
+void WriteTeletype(pc::Memory& memory, TextCursor& cursor, std::string_view text) {
     for (const char character : text) {
         const auto code = static_cast<uint8_t>(character);
         if (code == CarriageReturn) {
@@ -70,13 +72,13 @@ void WriteTeletype(host::Memory& memory, TextCursor& cursor, std::string_view te
     }
 }
 
-void RenderTextScreen(host::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba) {
+void RenderTextScreen(pc::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba) {
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
             const uint8_t* cell = Cell(memory, column, row);
             const uint8_t* glyph = BiosFont + cell[0] * GlyphSize;
-            const auto& foreground = TextColours[cell[1] & 0x0F];
-            const auto& background = TextColours[cell[1] >> 4 & 0x07];
+            const Rgb foreground = TextColour(cell[1] & 0x0F);
+            const Rgb background = TextColour(cell[1] >> 4 & 0x07);
             const bool cursorHere = cursorVisible && column == cursor.column && row == cursor.row;
             for (int y = 0; y < GlyphSize; ++y) {
                 const bool underline = cursorHere && y >= CursorTopLine;

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hardware/bios_rom.h"
+#include "hardware/vga_registers.h"
 #include "machines/pc/memory.h"
 
 namespace web {
 
-constexpr int TextColumns = 80;
-constexpr int TextRows = 25;
-constexpr int GlyphSize = 8;
+constexpr int TextColumns = vga::TextColumns;
+constexpr int TextRows = vga::TextRows;
+constexpr int GlyphSize = bios::GlyphBytes;
 constexpr int TextScreenWidth = TextColumns * GlyphSize;
 constexpr int TextScreenHeight = TextRows * GlyphSize;
 
@@ -23,10 +25,10 @@ struct TextCursor {
 
 // Writes `text` at `cursor` as int 10h AH=0Eh does: CR, LF, backspace,
 // wrapping at the line's end and scrolling at the screen's.
-void WriteTeletype(host::Memory& memory, TextCursor& cursor, std::string_view text);
+void WriteTeletype(pc::Memory& memory, TextCursor& cursor, std::string_view text);
 
 // The screen as TextScreenWidth x TextScreenHeight RGBA pixels, with an
 // underline cursor when `cursorVisible`.
-void RenderTextScreen(host::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba);
+void RenderTextScreen(pc::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba);
 
 }  // namespace web

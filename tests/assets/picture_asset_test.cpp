@@ -116,16 +116,16 @@ TEST_F(RealPicture, LoadsAsPaintedAndIntroPaletteThenTakesOver) {
     ASSERT_TRUE(std::equal(painted.pixels.begin(), painted.pixels.end(), machine.memory.Video()));
     for (int i = 0; i < 255; ++i) {
         const std::array<uint8_t, 3> entry = {IntroPalette[i * 3], IntroPalette[i * 3 + 1], IntroPalette[i * 3 + 2]};
-        ASSERT_EQ(machine.vga.dac[i], entry) << "register " << i;
+        ASSERT_EQ(machine.vga.Dac()[i], entry) << "register " << i;
     }
-    EXPECT_EQ(machine.vga.dac[255], before[255]);
+    EXPECT_EQ(machine.vga.Dac()[255], before[255]);
 
     SetIntroPalette();
     for (int i = 0; i < 256; ++i) {
         const std::array<uint8_t, 3> entry = {IntroPalette[i * 3], IntroPalette[i * 3 + 1], IntroPalette[i * 3 + 2]};
-        ASSERT_EQ(machine.vga.dac[i], entry) << "register " << i;
+        ASSERT_EQ(machine.vga.Dac()[i], entry) << "register " << i;
     }
-    EXPECT_EQ(machine.vga.dac[255], (std::array<uint8_t, 3>{63, 38, 38}));
+    EXPECT_EQ(machine.vga.Dac()[255], (std::array<uint8_t, 3>{63, 38, 38}));
 }
 
 }  // namespace

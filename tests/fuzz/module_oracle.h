@@ -1,7 +1,8 @@
-// The host player's module loading (DOS files, the check for a whole
-// module, libxmp) on any bytes named tolvu.mod: the start answers one of
-// its statuses, plays only when it says so, renders and stops cleanly, and
-// leaves no file open.
+// The host's module loading (the virtual PC's DOS files and our engine's
+// loader, then libxmp) on any bytes named tolvu.mod: the start answers one
+// of its statuses, plays exactly the modules our engine's loader takes (the
+// rule DOS and the page play by) and only when it says so, renders and stops
+// cleanly, and leaves no file open.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     // wrong, or an empty text. `status` is the start's status.
     std::string Check(std::span<const uint8_t> module, uint16_t& status);
     // Called at each read of the file: tests use it to make loading misbehave.
-    std::function<void(host::DosFiles& files)> duringRead;
+    std::function<void(pc::DosFiles& files)> duringRead;
 
 private:
     std::filesystem::path folder_;

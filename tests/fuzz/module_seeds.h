@@ -1,5 +1,6 @@
-// Seeds for the module fuzzer: tolvu.mod as the build composes it, the
-// tests' small module, and modules cut short or with other signatures.
+// Seeds for the module fuzzer: tolvu.mod as the build composes it and grown
+// past 128 KB, the tests' small module, and modules cut short or with other
+// signatures.
 #pragma once
 
 #include <cstdint>

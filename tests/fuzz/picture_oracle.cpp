@@ -9,8 +9,9 @@
 
 #include "intro/load_picture.h"
 #include "intro/pcx_format.h"
-#include "machines/pc/runtime.h"
 #include "intro/screen.h"
+#include "machines/linux/xmp_player.h"
+#include "machines/pc/runtime.h"
 
 namespace fuzz {
 namespace {
@@ -79,16 +80,18 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     // A machine is kept while its loads go right: they leave it as they
     // found it, but for the screen and the colour registers.
     if (!machine_) {
-        machine_ = std::make_unique<host::Machine>();
-        machine_->files.directory = folder_;
+        machine_ = std::make_unique<pc::Machine>(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
+                                                 std::make_unique<host::XmpPlayer>());
+        machine_->files.SetDirectory(folder_);
         const uint8_t* memory = &machine_->memory.Byte(0u);
-        memoryBefore_.assign(memory, memory + host::Memory::Size);
+        memoryBefore_.assign(memory, memory + pc::Memory::Size);
     }
-    host::Machine& machine = *machine_;
-    host::Attach(machine);
+    pc::Machine& machine = *machine_;
+    pc::Attach(machine);
     machine.vga.SetMode(GraphicsMode);
-    std::fill_n(machine.memory.Video(), host::Memory::VideoSize, ScreenBefore);
-    machine.vga.dac = RegistersBefore();
+    std::fill_n(machine.memory.Video(), pc::Memory::VideoSize, ScreenBefore);
+    const Registers before = RegistersBefore();
+    for (uint16_t i = 0; i < vga::DacRegisters; ++i) machine.vga.SetDac(static_cast<uint8_t>(i), before[i]);
     machine.files.onRead = nullptr;
     if (duringRead) machine.files.onRead = [&](uint16_t) { duringRead(machine); };
     const std::string fault = Load(machine, file);
@@ -96,27 +99,27 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     return fault;
 }
 
-std::string PictureOracle::Load(host::Machine& machine, std::span<const uint8_t> file) {
+std::string PictureOracle::Load(pc::Machine& machine, std::span<const uint8_t> file) {
     const uint8_t* memory = &machine.memory.Byte(0u);
     try {
         LoadPicture(MakeText("dorvane.exe"));
-    } catch (const host::ProgramExit& exit) {
+    } catch (const pc::ProgramExit& exit) {
         return "the load ended the program with " + std::to_string(exit.code);
     }
 
     const Decoded expected = Decode(file);
-    for (const auto& [from, to] : {std::pair{0u, host::Memory::VideoBase},
-                                  std::pair{host::Memory::VideoBase + host::Memory::VideoSize, host::Memory::Size}}) {
+    for (const auto& [from, to] : {std::pair{0u, pc::Memory::VideoBase},
+                                  std::pair{pc::Memory::VideoBase + pc::Memory::VideoSize, pc::Memory::Size}}) {
         if (std::memcmp(memory + from, memoryBefore_.data() + from, to - from) == 0) continue;
         const auto changed = std::mismatch(memory + from, memory + to, memoryBefore_.begin() + from).first;
         return "memory outside the frame buffer changed at " + std::to_string(changed - memory);
     }
-    if (machine.vga.dac[255] != RegistersBefore()[255]) return "colour register 255 changed";
+    if (machine.vga.Dac()[255] != RegistersBefore()[255]) return "colour register 255 changed";
     if (machine.files.OpenCount() != 0) return "a file was left open";
-    if (!machine.vga.refreshEnabled) return "the display was left off";
+    if (!machine.vga.RefreshEnabled()) return "the display was left off";
     if (std::memcmp(machine.memory.Video(), expected.screen.data(), expected.screen.size()) != 0)
         return "the screen is not the decoded picture";
-    if (machine.vga.dac != expected.registers) return "the colour registers are not the picture's palette";
+    if (machine.vga.Dac() != expected.registers) return "the colour registers are not the picture's palette";
     return {};
 }
 

@@ -1,11 +1,30 @@
 // Writes the tests' generated modules into a folder, as the fuzz targets'
-// seed corpus.
+// seed corpus, and one as large as a sample can make a module.
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tests/player/fixture_modules.h"
+
+namespace {
+
+// The busy module with its first channel on a sample of the most words a
+// length holds: over 128 KB, so that libFuzzer's inputs are as large from
+// the start.
+mod::Module LargeModule() {
+    mod::Module module = player_test::BusyModule();
+    constexpr uint8_t Longest = mod::InstrumentCount;
+    mod::Instrument& sample = module.instruments[Longest - 1];
+    sample.name = "longest";
+    sample.data.resize(size_t{UINT16_MAX} * 2);
+    for (size_t i = 0; i < sample.data.size(); ++i) sample.data[i] = static_cast<int8_t>(i * i >> 9);
+    for (mod::Row& row : module.patterns[0])
+        if (row[0].instrument) row[0].instrument = Longest;
+    return module;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -14,6 +33,7 @@ int main(int argc, char** argv) {
     }
     std::vector<player_test::Fixture> modules = player_test::EffectFamilies();
     modules.push_back({"Busy", player_test::BusyModule()});
+    modules.push_back({"Large", LargeModule()});
     for (const player_test::Fixture& fixture : modules) {
         const std::vector<uint8_t> file = mod::WriteModule(fixture.module);
         std::ofstream out(std::string(argv[1]) + "/" + fixture.name + ".mod", std::ios::binary);

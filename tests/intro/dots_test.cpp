@@ -24,8 +24,8 @@ std::vector<std::pair<uint16_t, uint16_t>> PlacedDots() {
 
 TEST_F(Dots_, PlacementTakesXThenYForEachDotInOrder) {
     constexpr double StartOfDay = 12 * 3600 + 34 * 60 + 56.78;
-    host::Machine reference(std::make_unique<host::VirtualClock>(StartOfDay));
-    host::Attach(reference);
+    TestMachine reference(StartOfDay);
+    pc::Attach(reference);
     Randomize();
     std::vector<std::pair<uint16_t, uint16_t>> expected;
     for (uint16_t i = 0; i < DotCount; ++i) {
@@ -33,8 +33,8 @@ TEST_F(Dots_, PlacementTakesXThenYForEachDotInOrder) {
         expected.emplace_back(x, Random(150));
     }
 
-    host::Machine placing(std::make_unique<host::VirtualClock>(StartOfDay));
-    host::Attach(placing);
+    TestMachine placing(StartOfDay);
+    pc::Attach(placing);
     placing.vga.SetMode(GraphicsMode);
     Randomize();
     PlaceDots();
@@ -43,7 +43,7 @@ TEST_F(Dots_, PlacementTakesXThenYForEachDotInOrder) {
         EXPECT_LE(dot.x, 318);
         EXPECT_LE(dot.y, 149);
     }
-    for (uint32_t offset = 0; offset < host::Memory::VideoSize; ++offset) {
+    for (uint32_t offset = 0; offset < pc::Memory::VideoSize; ++offset) {
         ASSERT_EQ(placing.memory.Video()[offset], 0) << "placement drew at " << offset;
     }
 }

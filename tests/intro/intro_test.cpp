@@ -1,5 +1,5 @@
 // The whole main sequence on the virtual PC, and the clock it seeds from.
-#include "intro/intro.h"
+#include "intro/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "intro/glyph_tables.h"
 #include "support/host_machine.h"
 #include "intro/load_picture.h"
-#include "intro/clock_seed.h"
 
 namespace {
 
@@ -20,23 +19,23 @@ protected:
 TEST_F(Intro, AKeyEndsTheIntroWithExitCode0InTextModeAndTheKeyStillWaiting) {
     WriteFile("dorvane.exe", std::vector<uint8_t>(PictureOffset + 200));  // no picture in it
     machine.vga.SetMode(0x01);
-    machine.keyboard.Push(host::Keyboard::Space);
+    machine.keyboard.Push(pc::Keyboard::Space);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(machine.vga.mode, TextMode);
-    EXPECT_GT(machine.vga.framesShown, 0u);
-    EXPECT_EQ(machine.keyboard.buffer.size(), 1u);
-    EXPECT_EQ(machine.output, "");
+    EXPECT_EQ(machine.vga.Mode(), TextMode);
+    EXPECT_GT(machine.vga.FramesShown(), 0u);
+    EXPECT_EQ(machine.keyboard.Buffer().size(), 1u);
+    EXPECT_EQ(machine.Output(), "");
     EXPECT_EQ(LowFont.segment, 0xFF00);
     EXPECT_EQ(LowFont.offset, 0x0A6E);
-    EXPECT_EQ(host::Memory::Linear(HighFont), host::Memory::Linear(host::HighGlyphs));
+    EXPECT_EQ(Linear(HighFont), Linear(pc::HighGlyphs));
 }
 
 TEST_F(Intro, WithoutItsExecutableTheIntroEndsWithRunTimeError2) {
-    machine.keyboard.Push(host::Keyboard::Space);
+    machine.keyboard.Push(pc::Keyboard::Space);
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(machine.output.rfind("Runtime error 002 at ", 0), 0u) << machine.output;
-    EXPECT_EQ(machine.vga.mode, TextMode);
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    EXPECT_EQ(machine.Output().rfind("Runtime error 002 at ", 0), 0u) << machine.Output();
+    EXPECT_EQ(machine.vga.Mode(), TextMode);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
 }
 
 struct SeedCase {
@@ -53,8 +52,8 @@ TEST(ClockSeed, IsTheTimeOfDayAsDosGivesIt) {
         {23 * 3600 + 59 * 60 + 59.5, 0.75, 0x00000019},  // past midnight
     };
     for (const auto [timeOfDay, after, seed] : cases) {
-        host::Machine machine(std::make_unique<host::VirtualClock>(timeOfDay));
-        host::Attach(machine);
+        TestMachine machine(timeOfDay);
+        pc::Attach(machine);
         machine.clock->SleepUntil(after);
         EXPECT_EQ(ReadClockSeed(), seed) << timeOfDay << " + " << after;
     }

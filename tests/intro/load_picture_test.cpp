@@ -1,7 +1,9 @@
 // LoadPicture on small picture files: the run-length decoding, clipping to
-// the screen, the palette step, unrecognised headers and a missing file.
+// the screen, the palette step, unrecognised headers, a missing file and one
+// cut short while it is read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,8 +133,8 @@ class Decoding : public PictureMachine, public ::testing::WithParamInterface<Dec
 TEST_P(Decoding, DrawsExactlyThePicturesPixelsFromTheTopLeftCorner) {
     WriteExecutable(GetParam().file().Encoded());
     // Past the frame buffer, where an unclipped write of offset y*320+x lands.
-    uint8_t* pastScreen = machine.memory.Video() + host::Memory::VideoSize;
-    std::fill_n(pastScreen, 65536 - host::Memory::VideoSize, Untouched);
+    uint8_t* pastScreen = machine.memory.Video() + pc::Memory::VideoSize;
+    std::fill_n(pastScreen, 65536 - pc::Memory::VideoSize, Untouched);
 
     Load();
 
@@ -143,8 +145,8 @@ TEST_P(Decoding, DrawsExactlyThePicturesPixelsFromTheTopLeftCorner) {
             ASSERT_EQ(Pixel(x, y), drawn ? rows[y][x] : Untouched) << "at " << x << "," << y;
         }
     }
-    for (uint32_t i = 0; i < 65536 - host::Memory::VideoSize; ++i) ASSERT_EQ(pastScreen[i], Untouched);
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    for (uint32_t i = 0; i < 65536 - pc::Memory::VideoSize; ++i) ASSERT_EQ(pastScreen[i], Untouched);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadPicture, Decoding, ::testing::ValuesIn(DecodeCases),
@@ -157,8 +159,8 @@ TEST_F(LoadPicture_, PaletteLoadsRegistersBelow255ShiftedRightByTwo) {
     Load();
     const auto table = TestPalette();
     for (int i = 0; i < 255; ++i)
-        for (int c = 0; c < 3; ++c) ASSERT_EQ(machine.vga.dac[i][c], table[i * 3 + c] >> 2) << "register " << i;
-    EXPECT_EQ(machine.vga.dac[255], before[255]);
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(machine.vga.Dac()[i][c], table[i * 3 + c] >> 2) << "register " << i;
+    EXPECT_EQ(machine.vga.Dac()[255], before[255]);
 }
 
 TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndKeepsRegisters) {
@@ -169,8 +171,8 @@ TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndKeepsRegisters) {
     Load();
     EXPECT_EQ(Pixel(0, 0), 5);
     EXPECT_EQ(Pixel(1, 0), 6);
-    EXPECT_EQ(machine.vga.dac, before);
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    EXPECT_EQ(machine.vga.Dac(), before);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
 }
 
 // Every read sees the display off, the last one after all pixels are drawn.
@@ -185,15 +187,15 @@ TEST_F(LoadPicture_, DisplayIsOffWhileDrawing) {
     std::vector<Read> reads;
     machine.files.onRead = [&](uint16_t) {
         const uint8_t* video = machine.memory.Video();
-        reads.push_back({machine.vga.refreshEnabled,
-                         int(std::count_if(video, video + host::Memory::VideoSize,
+        reads.push_back({machine.vga.RefreshEnabled(),
+                         int(std::count_if(video, video + pc::Memory::VideoSize,
                                            [](uint8_t pixel) { return pixel != Untouched; }))});
     };
     Load();
     ASSERT_GE(reads.size(), 4u);  // header, two blocks, palette
     for (const Read& read : reads) EXPECT_FALSE(read.refreshEnabled);
     EXPECT_EQ(reads.back().drawn, 320 * 8);
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
 }
 
 // Files the header test turns away: nothing drawn, no register changed,
@@ -216,20 +218,34 @@ TEST_F(LoadPicture_, UnrecognisedHeaderChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteExecutable(c.file);
-        machine.vga.refreshEnabled = true;
+        machine.vga.SetRefresh(true);
         Load();
-        for (uint32_t i = 0; i < host::Memory::VideoSize; ++i) ASSERT_EQ(machine.memory.Video()[i], Untouched);
-        EXPECT_EQ(machine.vga.dac, before);
-        EXPECT_TRUE(machine.vga.refreshEnabled);
+        for (uint32_t i = 0; i < pc::Memory::VideoSize; ++i) ASSERT_EQ(machine.memory.Video()[i], Untouched);
+        EXPECT_EQ(machine.vga.Dac(), before);
+        EXPECT_TRUE(machine.vga.RefreshEnabled());
     }
 }
 
 TEST_F(LoadPicture_, MissingFileIsRunTimeError2InTextMode) {
     EXPECT_EQ(ExitCodeOf([&] { Load(); }), 2);
-    EXPECT_TRUE(machine.output.starts_with("Runtime error 002 at ")) << machine.output;
-    EXPECT_TRUE(machine.output.ends_with(".\r\n")) << machine.output;
-    EXPECT_EQ(machine.vga.mode, 0x03);
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    EXPECT_TRUE(machine.Output().starts_with("Runtime error 002 at ")) << machine.Output();
+    EXPECT_TRUE(machine.Output().ends_with(".\r\n")) << machine.Output();
+    EXPECT_EQ(machine.vga.Mode(), 0x03);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
+}
+
+// dorvane.exe cut short between the size the palette's place is counted
+// from and the palette's read: DOS's error for a read that ends early.
+TEST_F(LoadPicture_, AnExecutableThatShrinksWhileReadIsRunTimeError100) {
+    WriteExecutable(PictureFile{2, 1, 0, 0, {5, 6}}.Encoded());
+    int reads = 0;  // the header, the pixels, then the palette
+    machine.files.onRead = [&](uint16_t) {
+        if (++reads == 3)
+            std::filesystem::resize_file(folder / "dorvane.exe", std::filesystem::file_size(folder / "dorvane.exe") - 100);
+    };
+    EXPECT_EQ(ExitCodeOf([&] { Load(); }), 100);
+    EXPECT_TRUE(machine.Output().starts_with("Runtime error 100 at ")) << machine.Output();
+    EXPECT_EQ(machine.vga.Mode(), 0x03);
 }
 
 }  // namespace

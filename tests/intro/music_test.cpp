@@ -1,13 +1,14 @@
-// PrepareMusic and the music's steps in the main sequence, with the player
-// operations recorded as the intro calls them.
+// PrepareMusic and the music's steps in the main sequence, with the module
+// player's operations recorded as the machine calls them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "intro/glyph_tables.h"
-#include "intro/intro.h"
+#include "intro/machine.h"
 #include "intro/dots.h"
 #include "support/host_machine.h"
 #include "intro/music_settings.h"
@@ -38,24 +39,50 @@ std::ostream& operator<<(std::ostream& out, const Call& c) {
 constexpr uint8_t StartMode = 0x01;
 constexpr uint16_t Unset = 0xBEEF;
 
+// libxmp, each operation named before it runs.
+class RecordingPlayer : public host::XmpPlayer {
+public:
+    std::function<void(const std::string& call)> record;
+    void Prepare() override {
+        record("Prepare");
+        XmpPlayer::Prepare();
+    }
+    void SetVolumes(const Volumes& volumes) override {
+        record("SetVolumes " + std::to_string(volumes[0]) + " " + std::to_string(volumes[1]) + " " +
+               std::to_string(volumes[2]) + " " + std::to_string(volumes[3]));
+        XmpPlayer::SetVolumes(volumes);
+    }
+    uint16_t Start(std::vector<uint8_t> module, uint16_t rate) override {
+        record("Start " + std::to_string(module.size()) + " bytes at " + std::to_string(rate));
+        return XmpPlayer::Start(std::move(module), rate);
+    }
+    void Stop() override {
+        record("Stop");
+        XmpPlayer::Stop();
+    }
+};
+
 class Music : public HostMachine {
 protected:
-    explicit Music(host::SoundCard card = host::SoundCard::Present) : HostMachine(card) {
-        machine.player.onCall = [this](const std::string& call) { calls.push_back(Snapshot(call)); };
+    explicit Music(pc::SoundCard card = pc::SoundCard::Present)
+        : HostMachine(card, std::make_unique<RecordingPlayer>()) {
+        static_cast<RecordingPlayer&>(player).record = [this](const std::string& call) {
+            calls.push_back(Snapshot(call));
+        };
         MusicSettings = {Unset, Unset, Unset, Unset, Unset, MakeText("unset")};
     }
 
     Call Snapshot(const std::string& call) const {
         bool introPalette = true;
         for (uint16_t i = 0; i < PaletteEntries * 3; ++i)
-            introPalette = introPalette && machine.vga.dac[i / 3][i % 3] == IntroPalette[i];
+            introPalette = introPalette && machine.vga.Dac()[i / 3][i % 3] == IntroPalette[i];
         return {call,
-                machine.vga.mode,
+                machine.vga.Mode(),
                 HighFont.segment != 0,
                 std::any_of(std::begin(Dots), std::end(Dots), [](Dot d) { return d.x != 0 || d.y != 0; }),
                 introPalette,
-                machine.keyboard.tests,
-                machine.player.IsPlaying()};
+                machine.keyboard.Tests(),
+                player.IsPlaying()};
     }
 
     // The whole intro until a key that waits from the start ends it.
@@ -64,7 +91,7 @@ protected:
         machine.vga.SetMode(StartMode);
         HighFont = {};
         std::memset(Dots, 0, sizeof Dots);
-        machine.keyboard.Push(host::Keyboard::Space);
+        machine.keyboard.Push(pc::Keyboard::Space);
         return ExitCodeOf(RunIntro);
     }
 
@@ -73,7 +100,7 @@ protected:
 
 class MusicWithoutCard : public Music {
 protected:
-    MusicWithoutCard() : Music(host::SoundCard::Absent) {}
+    MusicWithoutCard() : Music(pc::SoundCard::Absent) {}
 };
 
 TEST_F(Music, WithACardPrepareMusicInitialisesThePlayerAndFillsTheSettings) {
@@ -85,9 +112,9 @@ TEST_F(Music, WithACardPrepareMusicInitialisesThePlayerAndFillsTheSettings) {
     EXPECT_EQ(MusicSettings.RepeatMode, 4);
     EXPECT_EQ(std::string(MusicSettings.ModuleName.chars, MusicSettings.ModuleName.length), "tolvu.mod");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].call, "PlayerInit");
-    EXPECT_EQ(calls[1].call, "PlayerSetVolumes 255 255 255 255");
-    EXPECT_FALSE(machine.player.IsPlaying());
+    EXPECT_EQ(calls[0].call, "Prepare");
+    EXPECT_EQ(calls[1].call, "SetVolumes 255 255 255 255");
+    EXPECT_FALSE(player.IsPlaying());
 }
 
 TEST_F(MusicWithoutCard, WithoutACardPrepareMusicOnlySetsTheDevice) {
@@ -100,28 +127,29 @@ TEST_F(MusicWithoutCard, WithoutACardPrepareMusicOnlySetsTheDevice) {
 }
 
 TEST_F(Music, TheMainSequencePreparesFirstStartsAfterThePaletteAndStopsBeforeTextMode) {
-    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
+    const std::vector<uint8_t> module = test_module::TwoPositionSongFile();
+    WriteFile("tolvu.mod", module);
     EXPECT_EQ(RunIntroToAKey(), 0);
     const std::vector<Call> expected = {
-        {"PlayerInit", StartMode, false, false, false, 0, false},
-        {"PlayerSetVolumes 255 255 255 255", StartMode, false, false, false, 0, false},
-        {"PlayerStart 7 12000 0 4 tolvu.mod", GraphicsMode, true, true, true, 0, false},
-        {"PlayerStop", GraphicsMode, true, true, true, 1, true},
+        {"Prepare", StartMode, false, false, false, 0, false},
+        {"SetVolumes 255 255 255 255", StartMode, false, false, false, 0, false},
+        {"Start " + std::to_string(module.size()) + " bytes at 12000", GraphicsMode, true, true, true, 0, false},
+        {"Stop", GraphicsMode, true, true, true, 1, true},
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(MusicSettings.MusicStatus, 0);
-    EXPECT_FALSE(machine.player.IsPlaying());
-    EXPECT_EQ(machine.vga.mode, TextMode);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(machine.vga.Mode(), TextMode);
 }
 
 TEST_F(Music, WithoutTheModuleTheStatusIs1AndPlayerStopIsStillCalled) {
     EXPECT_EQ(RunIntroToAKey(), 0);
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[2].call, "PlayerStart 7 12000 0 4 tolvu.mod");
-    EXPECT_EQ(calls[3].call, "PlayerStop");
-    EXPECT_FALSE(calls[3].playing);
+    ASSERT_EQ(calls.size(), 3u);  // nothing to start
+    EXPECT_EQ(calls[2].call, "Stop");
+    EXPECT_EQ(calls[2].mode, GraphicsMode);
+    EXPECT_FALSE(calls[2].playing);
     EXPECT_EQ(MusicSettings.MusicStatus, 1);
-    EXPECT_EQ(machine.output, "");
+    EXPECT_EQ(machine.Output(), "");
 }
 
 TEST_F(MusicWithoutCard, WithoutACardNoPlayerOperationIsCalledAndTheRunIsTheSame) {
@@ -131,15 +159,14 @@ TEST_F(MusicWithoutCard, WithoutACardNoPlayerOperationIsCalledAndTheRunIsTheSame
     EXPECT_EQ(MusicSettings.SoundDevice, 255);
     EXPECT_EQ(MusicSettings.MusicStatus, Unset);
 
-    host::Machine withCard;
-    host::Attach(withCard);
-    withCard.files.directory = folder;
-    withCard.keyboard.Push(host::Keyboard::Space);
-    EXPECT_EQ(ExitCodeOf(RunIntro), 0);
+    TestMachine withCard;
+    withCard.files.SetDirectory(folder);
+    withCard.keyboard.Push(pc::Keyboard::Space);
+    EXPECT_EQ(withCard.Run(), 0);
     EXPECT_EQ(MusicSettings.MusicStatus, 0);
-    EXPECT_EQ(withCard.vga.framesShown, machine.vga.framesShown);
-    EXPECT_EQ(withCard.vga.shown.pixels, machine.vga.shown.pixels);
-    EXPECT_EQ(withCard.vga.shown.dac, machine.vga.shown.dac);
+    EXPECT_EQ(withCard.vga.FramesShown(), machine.vga.FramesShown());
+    EXPECT_EQ(withCard.vga.LastShown()->pixels, machine.vga.LastShown()->pixels);
+    EXPECT_EQ(withCard.vga.LastShown()->dac, machine.vga.LastShown()->dac);
 }
 
 }  // namespace

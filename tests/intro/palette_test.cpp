@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "intro/intro_palette.h"
-#include "machines/pc/machine.h"
+#include "hardware/vga_registers.h"
+#include "support/host_machine.h"
 
 namespace {
 
@@ -53,17 +54,17 @@ TEST(IntroPalette, KeepsItsRangesShape) {
 }
 
 TEST(SetIntroPalette, WritesIndexZeroThenEveryComponentRedFirst) {
-    host::Machine machine;
-    host::Attach(machine);
-    machine.bus.recording = true;
+    TestMachine machine;
+    pc::Attach(machine);
+    machine.bus.Record(true);
     SetIntroPalette();
 
-    std::vector<host::PortAccess> expected = {{host::PortAccess::Out, 0x3C8, 0}};
-    for (int i = 0; i < PaletteEntries * 3; ++i) expected.push_back({host::PortAccess::Out, 0x3C9, IntroPalette[i]});
-    EXPECT_EQ(machine.bus.recorded, expected);
+    std::vector<pc::PortAccess> expected = {{pc::PortAccess::Out, vga::DacWriteIndexPort, 0}};
+    for (int i = 0; i < PaletteEntries * 3; ++i) expected.push_back({pc::PortAccess::Out, vga::DacDataPort, IntroPalette[i]});
+    EXPECT_EQ(machine.bus.Recorded(), expected);
     for (int i = 0; i < PaletteEntries; ++i) {
         const std::array<uint8_t, 3> entry = {IntroPalette[i * 3], IntroPalette[i * 3 + 1], IntroPalette[i * 3 + 2]};
-        EXPECT_EQ(machine.vga.dac[i], entry) << "register " << i;
+        EXPECT_EQ(machine.vga.Dac()[i], entry) << "register " << i;
     }
 }
 

@@ -32,29 +32,29 @@ TEST_F(PictureOracleTest, TheLoaderAgreesWithTheDecoderOnEverySeed) {
 
 struct Misdeed {
     const char* seed;
-    void (*during)(host::Machine& machine);
+    void (*during)(pc::Machine& machine);
     const char* seen;
 };
 
 TEST_F(PictureOracleTest, SeesEveryWayALoadCanGoWrong) {
     const Misdeed misdeeds[] = {
-        {"small", [](host::Machine& m) { m.memory.Byte(host::Memory::VideoBase + host::Memory::VideoSize) ^= 1; },
+        {"small", [](pc::Machine& m) { m.memory.Byte(pc::Memory::VideoBase + pc::Memory::VideoSize) ^= 1; },
          "memory outside the frame buffer changed at 719360"},
-        {"small", [](host::Machine& m) { m.memory.Byte(0x7C) ^= 1; }, "memory outside the frame buffer changed at 124"},
-        {"small", [](host::Machine& m) { m.vga.dac[255][2] ^= 1; }, "colour register 255 changed"},
-        {"small", [](host::Machine& m) { m.memory.Video()[64000 - 1] ^= 1; }, "the screen is not the decoded picture"},
-        {"no_palette_marker", [](host::Machine& m) { m.vga.dac[3][0] ^= 1; },
+        {"small", [](pc::Machine& m) { m.memory.Byte(0x7C) ^= 1; }, "memory outside the frame buffer changed at 124"},
+        {"small", [](pc::Machine& m) { m.vga.SetDac(255, {m.vga.Dac()[255][0], m.vga.Dac()[255][1], uint8_t(m.vga.Dac()[255][2] ^ 1)}); }, "colour register 255 changed"},
+        {"small", [](pc::Machine& m) { m.memory.Video()[64000 - 1] ^= 1; }, "the screen is not the decoded picture"},
+        {"no_palette_marker", [](pc::Machine& m) { m.vga.SetDac(3, {uint8_t(m.vga.Dac()[3][0] ^ 1), m.vga.Dac()[3][1], m.vga.Dac()[3][2]}); },
          "the colour registers are not the picture's palette"},
-        {"small", [](host::Machine& m) {
+        {"small", [](pc::Machine& m) {
              uint16_t handle = 0;
              m.files.Open("dorvane.exe", handle);
          }, "a file was left open"},
-        {"small", [](host::Machine&) { throw host::ProgramExit{100}; }, "the load ended the program with 100"},
+        {"small", [](pc::Machine&) { throw pc::ProgramExit{100}; }, "the load ended the program with 100"},
     };
     for (const auto& [seed, during, seen] : misdeeds) {
         SCOPED_TRACE(seen);
         bool done = false;
-        oracle.duringRead = [&done, during](host::Machine& m) {
+        oracle.duringRead = [&done, during](pc::Machine& m) {
             if (!std::exchange(done, true)) during(m);
         };
         EXPECT_EQ(oracle.Check(Seed(seed)), seen);

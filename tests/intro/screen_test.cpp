@@ -13,7 +13,7 @@
 
 namespace {
 
-using host::Vga;
+using pc::Vga;
 
 class Screen : public HostMachine {
 protected:
@@ -33,7 +33,7 @@ TEST_F(Screen, EachPixelIsOneByteAtRowTimes320PlusColumn) {
         machine.vga.SetMode(GraphicsMode);
         PutPixel(x, y, 0x9C);
         EXPECT_EQ(Video()[offset], 0x9C);
-        EXPECT_EQ(std::count(Video(), Video() + host::Memory::VideoSize, 0), host::Memory::VideoSize - 1);
+        EXPECT_EQ(std::count(Video(), Video() + pc::Memory::VideoSize, 0), pc::Memory::VideoSize - 1);
         EXPECT_EQ(GetPixel(x, y), 0x9C);
     }
 }
@@ -56,13 +56,13 @@ TEST_F(Screen, WaitRetraceReturnsAtTheBeginningOfTheNextRetrace) {
     };
     for (const auto& [when, start, frame] : cases) {
         SCOPED_TRACE(when);
-        host::Machine fresh;
-        host::Attach(fresh);
+        TestMachine fresh;
+        pc::Attach(fresh);
         fresh.vga.SetMode(GraphicsMode);
         fresh.clock->SleepUntil(start);
         WaitRetrace();
         EXPECT_DOUBLE_EQ(fresh.clock->Now(), Vga::RetraceBegins(frame));
-        EXPECT_EQ(fresh.vga.framesShown, frame + 1);
+        EXPECT_EQ(fresh.vga.FramesShown(), frame + 1);
     }
 }
 
@@ -70,25 +70,25 @@ TEST_F(Screen, WaitRetraceReturnsOncePerRetrace) {
     for (uint64_t frame = 0; frame < 100; ++frame) {
         WaitRetrace();
         ASSERT_DOUBLE_EQ(Now(), Vga::RetraceBegins(frame));
-        ASSERT_EQ(machine.vga.framesShown, frame + 1);
+        ASSERT_EQ(machine.vga.FramesShown(), frame + 1);
     }
 }
 
 TEST_F(Screen, DrawingWhileTheDisplayIsOffShowsAtOnceWhenItComesBack) {
     constexpr uint8_t Red = 5;
-    machine.vga.dac[Red] = {63, 0, 0};
+    machine.vga.SetDac(Red, {63, 0, 0});
     PutPixel(10, 10, Red);
     DisplayOff();
-    EXPECT_FALSE(machine.vga.refreshEnabled);
+    EXPECT_FALSE(machine.vga.RefreshEnabled());
     WaitRetrace();
-    const std::vector<uint8_t> blank = machine.vga.shown.Rgb();
+    const std::vector<uint8_t> blank = machine.vga.LastShown()->Rgb();
     EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint8_t level) { return level == 0; }));
 
     PutPixel(20, 30, Red);
     DisplayOn();
-    EXPECT_TRUE(machine.vga.refreshEnabled);
+    EXPECT_TRUE(machine.vga.RefreshEnabled());
     WaitRetrace();
-    const std::vector<uint8_t> shown = machine.vga.shown.Rgb();
+    const std::vector<uint8_t> shown = machine.vga.LastShown()->Rgb();
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{20, 30}}) {
         const size_t at = (y * ScreenWidth + x) * 3;
         EXPECT_EQ((std::array{shown[at], shown[at + 1], shown[at + 2]}), (std::array<uint8_t, 3>{255, 0, 0}));
@@ -104,14 +104,14 @@ TEST_F(Screen, SetDacBlockLoadsCountRegistersFromFirst) {
     };
     for (const auto [first, count] : {Block{0, 255}, Block{16, 3}, Block{255, 1}}) {
         SCOPED_TRACE(testing::Message() << "first " << first << " count " << count);
-        machine.vga.dac.fill(Kept);
+        for (int reg = 0; reg < 256; ++reg) machine.vga.SetDac(static_cast<uint8_t>(reg), Kept);
         SetDacBlock(first, count, table.data());
         for (int reg = 0; reg < 256; ++reg) {
             const bool loaded = reg >= first && reg < first + count;
             const int entry = (reg - first) * 3;
             const std::array<uint8_t, 3> expected =
                 loaded ? std::array{table[entry], table[entry + 1], table[entry + 2]} : Kept;
-            ASSERT_EQ(machine.vga.dac[reg], expected) << "register " << reg;
+            ASSERT_EQ(machine.vga.Dac()[reg], expected) << "register " << reg;
         }
     }
 }

@@ -31,22 +31,27 @@ protected:
     void WriteGlyphs(FarPtr table, const std::function<uint8_t(int glyph, int row)>& byte) {
         for (int glyph = 0; glyph < 128; ++glyph) {
             for (int row = 0; row < 8; ++row) {
-                machine.memory.Byte(host::Memory::Linear(table) + glyph * 8 + row) = byte(glyph, row);
+                machine.memory.Byte(Linear(table) + glyph * 8 + row) = byte(glyph, row);
             }
         }
     }
 
     // Runs the loop until `characters` characters have been shown, calling
-    // `atTest` at every key test with the characters shown so far.
-    void RunFor(int characters, const std::function<void()>& atTest = {}) {
+    // `atFrame` at every frame and `atTest` at the end of every character,
+    // just before its key test, with the characters shown so far.
+    void RunFor(int characters, const std::function<void()>& atTest = {},
+                const std::function<void()>& atFrame = {}) {
         int shown = 0;
-        machine.keyboard.onTest = [&](uint64_t) {
+        const uint64_t start = machine.vga.FramesShown();
+        frontEnd.onFrame = [&](const pc::ShownFrame&, uint64_t frames) {
+            if (atFrame) atFrame();
+            if ((frames - start) % 8 != 0) return;
             ++shown;
             if (atTest) atTest();
             if (shown == characters) machine.keyboard.Push(Key);
         };
         RunScroller();
-        machine.keyboard.onTest = nullptr;
+        frontEnd.onFrame = nullptr;
         ASSERT_EQ(shown, characters);
     }
 
@@ -129,7 +134,7 @@ TEST_F(Scroller, AlwaysStartsWithTheFirstCharacterOfTheFirstText) {
         SCOPED_TRACE(testing::Message() << "flags " << int(flags[0]) << ", " << int(flags[1]));
         ShowingFirst = flags[0];
         ShowingSecond = flags[1];
-        machine.keyboard.buffer.clear();
+        while (!machine.keyboard.Buffer().empty()) machine.keyboard.Read();
         RunFor(1);
         EXPECT_EQ(CodeJustShown(), FirstText.chars[0]);
         EXPECT_EQ(ShowingFirst, 1);
@@ -146,21 +151,21 @@ TEST_F(Scroller, KeyEndsTheLoopAtTheEndOfItsCharacter) {
     const Case cases[] = {{0, 8}, {1, 8}, {5, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key at frame " << c.keyAtFrame);
-        machine.keyboard.buffer.clear();
+        while (!machine.keyboard.Buffer().empty()) machine.keyboard.Read();
         if (c.keyAtFrame == 0) machine.keyboard.Push(Key);
-        const uint64_t testsBefore = machine.keyboard.tests;
-        const uint64_t shownBefore = machine.vga.framesShown;
+        const uint64_t testsBefore = machine.keyboard.Tests();
+        const uint64_t shownBefore = machine.vga.FramesShown();
         uint64_t frames = 0;
-        machine.vga.onRetrace = [&](uint64_t) {
+        frontEnd.onFrame = [&](const pc::ShownFrame&, uint64_t) {
             if (static_cast<int>(++frames) == c.keyAtFrame) machine.keyboard.Push(Key);
         };
         RunScroller();
-        machine.vga.onRetrace = nullptr;
+        frontEnd.onFrame = nullptr;
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(machine.vga.framesShown - shownBefore, c.frames);
-        EXPECT_EQ(machine.keyboard.tests - testsBefore, c.frames / 8);
-        ASSERT_EQ(machine.keyboard.buffer.size(), 1u);
-        EXPECT_EQ(machine.keyboard.buffer.front(), Key);
+        EXPECT_EQ(machine.vga.FramesShown() - shownBefore, c.frames);
+        EXPECT_EQ(machine.keyboard.Tests() - testsBefore, c.frames / 8);
+        ASSERT_EQ(machine.keyboard.Buffer().size(), 1u);
+        EXPECT_EQ(machine.keyboard.Buffer().front(), Key);
     }
 }
 
@@ -178,7 +183,7 @@ TEST_F(Scroller, BandMovesLeftAndColumn319SpreadsBehindTheText) {
     }
 
     bool firstFrameChecked = false;
-    machine.vga.onRetrace = [&](uint64_t) {
+    auto checkFirstFrame = [&] {
         if (firstFrameChecked) return;
         firstFrameChecked = true;
         for (uint16_t r = 0; r < BandRows; ++r) {
@@ -187,8 +192,7 @@ TEST_F(Scroller, BandMovesLeftAndColumn319SpreadsBehindTheText) {
         }
     };
     constexpr int Characters = 3;
-    RunFor(Characters);
-    machine.vga.onRetrace = nullptr;
+    RunFor(Characters, {}, checkFirstFrame);
     EXPECT_TRUE(firstFrameChecked);
 
     constexpr uint16_t Frames = 8 * Characters;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "support/host_machine.h"
-#include "hardware/dsp.h"
+#include "hardware/dsp_ports.h"
 #include "machines/pc/dsp.h"
 
 namespace {
 
-using host::PortAccess;
+using pc::PortAccess;
 
 constexpr uint8_t Floating = 0xFF;
 constexpr uint8_t DataWaiting = 0xFF;  // status bit 7 set, the rest read as ones
@@ -28,25 +28,25 @@ void AppendSilentBase(std::vector<PortAccess>& trace, uint16_t base, uint8_t sta
 
 class Probe : public HostMachine {
 protected:
-    explicit Probe(host::SoundCard card = host::SoundCard::Present) : HostMachine(card) {}
+    explicit Probe(pc::SoundCard card = pc::SoundCard::Present) : HostMachine(card) {}
     bool Run() {
-        machine.bus.recording = true;
+        machine.bus.Record(true);
         const bool found = ProbeSoundBlaster();
-        machine.bus.recording = false;
+        machine.bus.Record(false);
         return found;
     }
 };
 
 class ProbeWithoutCard : public Probe {
 protected:
-    ProbeWithoutCard() : Probe(host::SoundCard::Absent) {}
+    ProbeWithoutCard() : Probe(pc::SoundCard::Absent) {}
 };
 
 TEST_F(ProbeWithoutCard, TriesAllSixBasesInOrderAndTouchesNothingElse) {
     EXPECT_FALSE(Run());
     std::vector<PortAccess> expected;
     for (uint16_t base = 0x210; base <= 0x260; base += 0x10) AppendSilentBase(expected, base, Floating, Floating);
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
@@ -57,11 +57,11 @@ TEST_F(Probe, FindsTheCardAt220hOnTheSecondBase) {
     expected.push_back({PortAccess::Out, 0x226, 0});
     expected.push_back({PortAccess::In, 0x22E, DataWaiting});
     expected.push_back({PortAccess::In, 0x22A, dsp::ResetAnswer});
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
-    const host::Dsp first(machine.bus, 0x210);
+    const pc::Dsp first(machine.bus, 0x210);
     EXPECT_TRUE(Run());
     const std::vector<PortAccess> expected = {
         {PortAccess::Out, 0x216, 1},
@@ -69,7 +69,7 @@ TEST_F(Probe, ACardAt210hIsFoundFirstAndTheOthersAreNotTouched) {
         {PortAccess::In, 0x21E, DataWaiting},
         {PortAccess::In, 0x21A, dsp::ResetAnswer},
     };
-    EXPECT_EQ(machine.bus.recorded, expected);
+    EXPECT_EQ(machine.bus.Recorded(), expected);
 }
 
 // A slow DSP at 220h: the probe gives each base 256 data reads.
@@ -80,12 +80,12 @@ TEST_F(ProbeWithoutCard, ADspCountsOnlyWhenItAnswersWithin256Reads) {
     };
     for (const auto [readsBeforeAnswer, found] : {Case{0, true}, Case{1, true}, Case{255, true},
                                                   Case{256, false}, Case{257, false}}) {
-        host::Machine card(std::make_unique<host::VirtualClock>(), host::SoundCard::Absent);
-        const host::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
-        host::Attach(card);
-        card.bus.recording = true;
+        TestMachine card(pc::SoundCard::Absent);
+        const pc::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
+        pc::Attach(card);
+        card.bus.Record(true);
         EXPECT_EQ(ProbeSoundBlaster(), found) << readsBeforeAnswer;
-        const auto& trace = card.bus.recorded;
+        const auto& trace = card.bus.Recorded();
         const auto dataReads = std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, Floating}) +
                                std::count(trace.begin(), trace.end(), PortAccess{PortAccess::In, 0x22A, dsp::ResetAnswer});
         EXPECT_EQ(dataReads, found ? readsBeforeAnswer + 1 : 256) << readsBeforeAnswer;

@@ -47,10 +47,17 @@ TEST_P(DisguisedFormat, ItsProTrackerTwinIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, DisguisedFormat,
                          testing::Values(DisguiseCase{"ModsGrave", player_test::ModsGraveFile, true},
-                                         DisguiseCase{"Unic", player_test::UnicFile, false},
                                          DisguiseCase{"NoiseRunner", player_test::NoiseRunnerFile, false},
                                          DisguiseCase{"Adpcm", player_test::AdpcmFile, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// UNIC's cells of three bytes leave its file shorter than its header says,
+// and the loader refuses every file that is.
+TEST(DisguisedFormats, UnicTrackersFileIsShortOfItsHeader) {
+    bool headerTook = true;
+    EXPECT_FALSE(Takes(player_test::UnicFile(), headerTook));
+    EXPECT_FALSE(headerTook);
+}
 
 // The fixture family's own modules are ProTracker's, whatever their sizes.
 TEST(DisguisedFormats, EveryFixtureIsTaken) {

@@ -427,14 +427,10 @@ Bytes ModsGraveFile(bool proTracker) {
     return file;
 }
 
-Bytes UnicFile(bool proTracker) {
+Bytes UnicFile() {
     const Module module = PlainModule();
     Bytes file = mod::WriteModule(module);
     const size_t cells = module.patterns.size() * mod::Rows * mod::Channels;
-    if (proTracker) {
-        file.resize(file.size() - cells);  // 256 bytes a pattern short
-        return file;
-    }
     // Each cell: note number (1 = C-1) and the instrument's high bit, then
     // its low bits and the effect, then the parameter.
     Bytes patterns;
@@ -456,19 +452,17 @@ Bytes NoiseRunnerFile(bool proTracker) {
     const Module module = PlainModule();
     Bytes file = mod::WriteModule(module);
     // The instrument records from the file's start: a zero byte, volume,
-    // sample address, length, loop address, loop length, finetune.
+    // sample address, length, loop address, loop length, finetune. Only the
+    // addresses' differences count: these samples lie at 0, which keeps the
+    // lengths ProTracker's header would read short of the file.
     std::fill(file.begin(), file.begin() + mod::SongLengthAt, 0);
-    uint32_t address = 0x10000;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         const mod::Instrument& instrument = module.instruments[i];
         const size_t at = i * 16u;
-        const auto words = static_cast<uint32_t>((instrument.data.size() + 1) / 2);
         file[at + 1] = instrument.volume;
-        PutLong(file, at + 2, address);
-        PutWord(file, at + 6, words);
-        PutLong(file, at + 8, address + instrument.loopStart);
+        PutWord(file, at + 6, static_cast<uint32_t>((instrument.data.size() + 1) / 2));
+        PutLong(file, at + 8, instrument.loopStart);
         PutWord(file, at + 12, instrument.loopLength ? instrument.loopLength / 2 : 1);
-        address += words * 2;
     }
     // Cells of effect * 4, parameter, note * 2 (1 = C-1), instrument * 8.
     size_t at = PatternsAt;

@@ -59,9 +59,8 @@ mod::Module TwoWordLoops();
 // Mod's Grave: patterns of eight channels; the variant has a sample at
 // volume 63, which a Mod's Grave file never has.
 Bytes ModsGraveFile(bool proTracker = false);
-// UNIC Tracker: three-byte cells; the variant is a ProTracker module cut
-// 256 bytes a pattern short, which UNIC's size fits but not its cells.
-Bytes UnicFile(bool proTracker = false);
+// UNIC Tracker: three-byte cells.
+Bytes UnicFile();
 // NoiseRunner: its own instrument records and cells; the variant has one
 // cell that no NoiseRunner cell can be.
 Bytes NoiseRunnerFile(bool proTracker = false);

@@ -56,7 +56,11 @@ const Damage Damages[] = {
     {"GarbagePastTheSong", [](Bytes& file) { file[mod::OrderAt + 5] = 0x80; file[mod::OrderAt + 127] = 0xFF; }, true},
     {"GarbageInTheSong", [](Bytes& file) { file[mod::OrderAt + 1] = 0x80; }, false},
     {"PatternsCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes - 1); }, false},
-    {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, true},
+    {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, false},
+    {"OneByteShort", [](Bytes& file) { file.pop_back(); }, false},
+    {"ALongerSampleThanTheFileHolds",
+     [](Bytes& file) { PutWord(file, Instrument(player_test::Pluck) + mod::LengthAt, 3001); }, false},
+    {"BytesPastItsEnd", [](Bytes& file) { file.resize(file.size() + 3); }, true},
     {"UnplayedPatternPastTheFile", [](Bytes& file) { file[mod::OrderAt + 100] = 100; }, false},
 };
 
@@ -122,20 +126,6 @@ TEST(LoaderFields, BoundsEveryInstrumentField) {
     EXPECT_EQ(song.samples[2].loopLength, 0);
     EXPECT_EQ(song.samples[2].volume, mod::MaxVolume);
     EXPECT_EQ(song.samples[3].finetune, 9);
-}
-
-TEST(LoaderFields, CutsSamplesToTheWholeWordsTheFileHolds) {
-    Bytes file = mod::WriteModule(player_test::BaseModule(1));
-    player::Song whole{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), whole));
-    const player::Sample& pluck = whole.samples[player_test::Pluck - 1];
-    file.resize(pluck.fileOffset + 1001);  // 500 words and a byte of the pluck
-
-    player::Song cut{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), cut));
-    EXPECT_EQ(cut.samples[player_test::Pluck - 1].words, 500);
-    for (int number = player_test::Pluck + 1; number <= mod::InstrumentCount; ++number)
-        EXPECT_EQ(cut.samples[number - 1].words, 0) << number;
 }
 
 TEST(LoaderFields, RefusesAModuleLargerThanRealModeMemory) {

@@ -1,5 +1,6 @@
-// A virtual PC on a virtual clock, attached, with a folder of its own for
-// the files a test gives it.
+// A virtual PC on a virtual clock, attached, with libxmp as its module
+// player (playing into nothing), a test front end connected, and a folder
+// of its own for the files a test gives it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,17 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "machines/pc/machine.h"
+#include "machines/linux/xmp_player.h"
+#include "machines/pc/virtual_pc.h"
 #include "machines/pc/runtime.h"
+#include "support/test_front_end.h"
 
 class HostMachine : public ::testing::Test {
 protected:
-    explicit HostMachine(host::SoundCard card = host::SoundCard::Present)
-        : machine(std::make_unique<host::VirtualClock>(), card) {
+    explicit HostMachine(pc::SoundCard card = pc::SoundCard::Present,
+                         std::unique_ptr<host::XmpPlayer> xmp = std::make_unique<host::XmpPlayer>())
+        : machine(std::make_unique<pc::VirtualClock>(), card, std::move(xmp)),
+          player(static_cast<host::XmpPlayer&>(machine.Player())) {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-host-XXXXXX").string();
         folder = mkdtemp(pattern.data());
-        machine.files.directory = folder;
-        host::Attach(machine);
+        machine.files.SetDirectory(folder);
+        machine.Connect(frontEnd);
+        pc::Attach(machine);
     }
     ~HostMachine() override { std::filesystem::remove_all(folder); }
 
@@ -38,12 +44,22 @@ protected:
     static int ExitCodeOf(const std::function<void()>& call) {
         try {
             call();
-        } catch (const host::ProgramExit& exit) {
+        } catch (const pc::ProgramExit& exit) {
             return exit.code;
         }
         return -1;
     }
 
     std::filesystem::path folder;
-    host::Machine machine;
+    TestFrontEnd frontEnd;
+    pc::Machine machine;
+    host::XmpPlayer& player;  // the machine's
+};
+
+// A machine as tests build their own: a virtual clock starting
+// `startOfDay` seconds after midnight, libxmp, no front end.
+struct TestMachine : pc::Machine {
+    explicit TestMachine(double startOfDay = 0, pc::SoundCard card = pc::SoundCard::Present)
+        : pc::Machine(std::make_unique<pc::VirtualClock>(startOfDay), card, std::make_unique<host::XmpPlayer>()) {}
+    explicit TestMachine(pc::SoundCard card) : TestMachine(0, card) {}
 };

@@ -19,10 +19,10 @@ protected:
 
     PictureMachine() {
         machine.vga.SetMode(GraphicsMode);
-        std::fill_n(machine.memory.Video(), host::Memory::VideoSize, Untouched);
+        std::fill_n(machine.memory.Video(), pc::Memory::VideoSize, Untouched);
         for (int i = 0; i < 256; ++i)
-            machine.vga.dac[i] = {uint8_t(i & 63), uint8_t(63 - (i & 63)), uint8_t(i >> 2)};
-        before = machine.vga.dac;
+            machine.vga.SetDac(i, {uint8_t(i & 63), uint8_t(63 - (i & 63)), uint8_t(i >> 2)});
+        before = machine.vga.Dac();
     }
 
     void WriteExecutable(const std::vector<uint8_t>& picture) {

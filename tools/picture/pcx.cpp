@@ -1,5 +1,8 @@
 #include "tools/picture/pcx.h"
 
+#include "hardware/text_colours.h"
+#include "hardware/vga_registers.h"
+
 namespace pcx {
 namespace {
 
@@ -8,13 +11,6 @@ void PutWord(uint8_t* at, uint16_t value) {
     at[1] = uint8_t(value >> 8);
 }
 
-// The header's 16-colour palette: the text-mode colours, levels 0, 87, 171, 255.
-constexpr uint8_t TextColourLevels[16][3] = {
-    {0, 0, 0},     {0, 0, 171},     {0, 171, 0},     {0, 171, 171},
-    {171, 0, 0},   {171, 0, 171},   {171, 87, 0},    {171, 171, 171},
-    {87, 87, 87},  {87, 87, 255},   {87, 255, 87},   {87, 255, 255},
-    {255, 87, 87}, {255, 87, 255},  {255, 255, 87},  {255, 255, 255},
-};
 
 }  // namespace
 
@@ -32,9 +28,10 @@ std::array<uint8_t, HeaderSize> Header(uint16_t width, uint16_t height) {
     PutWord(&header[WindowMaxYField], uint16_t(height - 1));
     PutWord(&header[HorizontalDpiField], width);
     PutWord(&header[VerticalDpiField], height);
-    for (int colour = 0; colour < 16; ++colour)
+    // The 16-colour palette: the text-mode colours.
+    for (int colour = 0; colour < vga::TextColourCount; ++colour)
         for (int component = 0; component < 3; ++component)
-            header[ColourMapField + colour * 3 + component] = TextColourLevels[colour][component];
+            header[ColourMapField + colour * 3 + component] = vga::WidenLevel(vga::TextColours[colour][component]);
     header[PlanesField] = 1;
     PutWord(&header[BytesPerLineField], width);
     return header;

@@ -33,23 +33,28 @@ int Level(double brightness, int levels, int x, int y) {
     return std::min(level, levels - 1);
 }
 
-bool InScene(int x, int y) { return x >= 0 && x < Width && y >= 0 && y < SceneRows; }
+// The image a scene is drawn on, and its rows that the scene may use.
+struct Canvas {
+    pcx::Image& image;
+    int rows;
+    bool Holds(int x, int y) const { return x >= 0 && x < image.width && y >= 0 && y < rows; }
+};
 
-void DrawBall(pcx::Image& image, const Ball& ball) {
+void DrawBall(Canvas& canvas, const Ball& ball) {
     const double r = ball.radius;
     for (int y = ball.y - ball.radius - 1; y <= ball.y + ball.radius + 1; ++y) {
         for (int x = ball.x - ball.radius - 1; x <= ball.x + ball.radius + 1; ++x) {
             const double dx = x - ball.x, dy = y - ball.y;
             const double distance = std::sqrt(dx * dx + dy * dy);
             const double coverage = std::clamp(r + 0.5 - distance, 0.0, 1.0);
-            if (!InScene(x, y) || coverage < 0.4) continue;
+            if (!canvas.Holds(x, y) || coverage < 0.4) continue;
             const double depth = std::sqrt(std::max(0.0, 1 - (distance * distance) / (r * r)));
             const Vector normal{dx / r, dy / r, depth};
             const double diffuse = std::max(0.0, normal.Dot(Light));
             const double highlight = std::pow(std::max(0.0, normal.Dot(Halfway)), 16);
             const double rim = 0.18 * std::max(0.0, normal.Dot(Bounce));
             const double brightness = (0.9 * std::pow(diffuse, 1.6) + 0.6 * highlight + rim) * coverage;
-            image.At(x, y) = uint8_t(BallDarkest - Level(brightness, BallDarkest - BallBrightest + 1, x, y));
+            canvas.image.At(x, y) = uint8_t(BallDarkest - Level(brightness, BallDarkest - BallBrightest + 1, x, y));
         }
     }
 }
@@ -111,18 +116,18 @@ double Chrome(double t) {
     return 0.0 + 0.5 * ((t - Horizon) / (1 - Horizon));
 }
 
-void DrawText(pcx::Image& image, const Text& text, const std::map<char, Letter>& letters) {
+void DrawText(Canvas& canvas, const Text& text, const std::map<char, Letter>& letters) {
     const TextMask mask = MaskOf(text, letters);
     const int bevel = std::max(1, text.cell / 2);
     const double textHeight = LetterHeight * text.cell;
     for (int y = mask.top; y < mask.top + mask.height; ++y) {
         for (int x = mask.left; x < mask.left + mask.width; ++x) {
-            if (!InScene(x, y)) continue;
+            if (!canvas.Holds(x, y)) continue;
             if (mask.At(x, y) == 0) {
                 bool edge = mask.At(x - 2, y - 2) > 0;  // drop shadow
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) edge = edge || mask.At(x + dx, y + dy) > 0;
-                if (edge) image.At(x, y) = Background;
+                if (edge) canvas.image.At(x, y) = Background;
                 continue;
             }
             const double gx = Bump(mask, x + 1, y, bevel) - Bump(mask, x - 1, y, bevel);
@@ -130,7 +135,7 @@ void DrawText(pcx::Image& image, const Text& text, const std::map<char, Letter>&
             const Vector normal = Vector{-gx * 2.5, -gy * 2.5, 1}.Unit();
             const double shade = normal.Dot(Light) - Light.z;
             const double brightness = Chrome((y - text.y + 0.5) / textHeight) + 2.0 * shade;
-            image.At(x, y) = uint8_t(LogoFullest - Level(brightness, LogoFullest - LogoPalest + 1, x, y));
+            canvas.image.At(x, y) = uint8_t(LogoFullest - Level(brightness, LogoFullest - LogoPalest + 1, x, y));
         }
     }
 }
@@ -143,14 +148,19 @@ void DrawBars(pcx::Image& image) {
 
 }  // namespace
 
-pcx::Image DrawPicture(const Sources& sources) {
-    pcx::Image image = pcx::Blank(Width, Height);
+void DrawScene(pcx::Image& image, const Sources& sources, uint16_t rows) {
+    Canvas canvas{image, rows};
     for (const Layer& layer : sources.scene) {
         if (layer.kind == Layer::BallLayer)
-            DrawBall(image, layer.ball);
+            DrawBall(canvas, layer.ball);
         else
-            DrawText(image, layer.text, sources.letters);
+            DrawText(canvas, layer.text, sources.letters);
     }
+}
+
+pcx::Image DrawPicture(const Sources& sources) {
+    pcx::Image image = pcx::Blank(Width, Height);
+    DrawScene(image, sources, SceneRows);
     DrawBars(image);
     return image;
 }

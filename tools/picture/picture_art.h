@@ -21,4 +21,8 @@ constexpr uint8_t BarColours[] = {32, 54, 52, 50, 48, 50, 52, 54, 32};  // top t
 
 pcx::Image DrawPicture(const Sources& sources);
 
+// The scene's balls and texts, in their order, on `image`'s top `rows` rows
+// (the picture's scene keeps above its bars; an icon is all scene).
+void DrawScene(pcx::Image& image, const Sources& sources, uint16_t rows);
+
 }  // namespace picture

@@ -75,9 +75,13 @@ std::vector<Layer> ReadScene(const std::filesystem::path& path, const std::map<c
 }  // namespace
 
 Sources ReadSources(const std::filesystem::path& folder) {
+    return ReadSources(folder / "letters.txt", folder / "scene.txt");
+}
+
+Sources ReadSources(const std::filesystem::path& letters, const std::filesystem::path& scene) {
     Sources sources;
-    sources.letters = ReadLetters(folder / "letters.txt");
-    sources.scene = ReadScene(folder / "scene.txt", sources.letters);
+    sources.letters = ReadLetters(letters);
+    sources.scene = ReadScene(scene, sources.letters);
     return sources;
 }
 

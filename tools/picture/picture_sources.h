@@ -40,5 +40,7 @@ struct Sources {
 // Reads letters.txt and scene.txt from `folder`; throws std::runtime_error
 // naming the file and line of anything it cannot read.
 Sources ReadSources(const std::filesystem::path& folder);
+// The same from two files: the letters and a scene that uses them.
+Sources ReadSources(const std::filesystem::path& letters, const std::filesystem::path& scene);
 
 }  // namespace picture

@@ -1,5 +1,6 @@
 // The music: our engine (music_engine.js, a WebAssembly module of its own)
-// in an AudioWorklet, in an AudioContext at the mix rate the intro asks for.
+// in an AudioWorklet, in an AudioContext at the mix rate the intro asks for,
+// through the mute's gain and an analyser to the speakers.
 // The worklet's script is made from musicWorklet below, as a data: URL: a
 // page opened from disk may fetch no file and add no blob: URL's module.
 "use strict";
@@ -53,22 +54,37 @@ function musicWorklet() {
 const DorvaneMusic = (() => {
   const ProcessorName = "dorvane-music";
   const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
-  const contexts = new Map();  // AudioContext by rate
-  let playback = null;  // from start to stop: {node}, the node once it plays
+  const outputs = new Map();  // by rate: {context, gain, analyser}
+  let playback = null;  // from start to stop: {output, node}, the node once it plays
   let volumes = [255, 255, 255, 255];
+  let muted = false;
 
   const available = typeof AudioWorkletNode === "function";
 
-  // The browser's audio takes about 100 ms to start the first time, and the
-  // first AudioContext blocks the page that long. Asking for the media
-  // devices starts it without blocking, from the page's load on; the music's
-  // AudioContext waits for that, so the intro's frames never do.
-  const audioStarted = available && navigator.mediaDevices
-    ? navigator.mediaDevices.enumerateDevices().catch(() => {})
-    : Promise.resolve();
+  // The browser's audio takes about 100 ms to start the first time, and an
+  // AudioContext made meanwhile blocks the page until it runs. Asking for
+  // the media devices starts it without blocking, from the page's load on,
+  // so the AudioContext made when start is pressed seldom waits.
+  if (available && navigator.mediaDevices) navigator.mediaDevices.enumerateDevices().catch(() => {});
 
-  // A processor in `context` playing `module`; resolves to it and the
-  // engine's status (that of PlayerStart).
+  // The AudioContext at `rate`, made or resumed now: the intro's start is
+  // the user's gesture that lets it sound.
+  function outputAt(rate) {
+    if (!outputs.has(rate)) {
+      const context = new AudioContext({sampleRate: rate});
+      const gain = new GainNode(context, {gain: muted ? 0 : 1});
+      const analyser = new AnalyserNode(context);
+      gain.connect(analyser).connect(context.destination);
+      outputs.set(rate, {context, gain, analyser});
+    }
+    const output = outputs.get(rate);
+    output.context.resume();
+    return output;
+  }
+
+  // A processor in `context` playing `module`, an ArrayBuffer that moves to
+  // the worklet; resolves to the processor and the engine's status (that of
+  // PlayerStart).
   async function startProcessor(context, module, rate) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
@@ -77,7 +93,7 @@ const DorvaneMusic = (() => {
     const status = await new Promise((resolve) => {
       processor.onprocessorerror = () => resolve(null);
       processor.port.onmessage = ({data}) => resolve(data.status);
-      processor.port.postMessage({type: "start", module, rate, volumes});
+      processor.port.postMessage({type: "start", module, rate, volumes}, [module]);  // moved, not copied
     });
     return [processor, status];
   }
@@ -91,17 +107,12 @@ const DorvaneMusic = (() => {
   // AudioContext takes tens of milliseconds to start); the intro has its
   // status already, and goes on meanwhile.
   function start(module, rate) {
-    const current = playback = {node: null};
+    const current = playback = {output: outputAt(rate), node: null};
     (async () => {
-      await audioStarted;
-      if (playback !== current) return;  // stopped meanwhile
-      if (!contexts.has(rate)) contexts.set(rate, new AudioContext({sampleRate: rate}));
-      const context = contexts.get(rate);
-      const [processor, status] = await startProcessor(context, module, rate);
+      const [processor, status] = await startProcessor(current.output.context, module, rate);
       if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
       if (playback !== current) return endProcessor(processor);  // stopped meanwhile
-      processor.connect(context.destination);
-      context.resume();
+      processor.connect(current.output.gain);
       current.node = processor;
     })().catch((error) => console.warn("dorvane: no music:", error));
   }
@@ -113,7 +124,17 @@ const DorvaneMusic = (() => {
 
   function stop() {
     if (playback && playback.node) endProcessor(playback.node);
+    if (playback) playback.output.context.suspend();
     playback = null;
+  }
+
+  // The largest sample in the analyser's last window of what sounds (0 is
+  // silence), null while nothing plays (for the tests).
+  function level() {
+    if (!playback || !playback.node) return null;
+    const samples = new Float32Array(playback.output.analyser.fftSize);
+    playback.output.analyser.getFloatTimeDomainData(samples);
+    return samples.reduce((largest, sample) => Math.max(largest, Math.abs(sample)), 0);
   }
 
   // `count` samples of `module` rendered offline at `rate`, as 8-bit
@@ -133,7 +154,13 @@ const DorvaneMusic = (() => {
     setVolumes,
     stop,
     render,
+    level,
     get playing() { return playback !== null; },
+    get muted() { return muted; },
+    set muted(mute) {
+      muted = mute;
+      for (const {gain} of outputs.values()) gain.gain.value = muted ? 0 : 1;
+    },
     // The rate of the music that sounds, null before it does.
     get rate() { return playback && playback.node ? playback.node.context.sampleRate : null; },
   };

@@ -1,5 +1,6 @@
-// The page around the intro: the start screen, the canvas, keys into the
-// virtual PC's keyboard buffer, the end screen and the full-screen toggle.
+// The page around the intro: the start screen, the canvas, keys and taps
+// into the virtual PC's keyboard buffer, the end screen, and the mute and
+// full-screen buttons.
 // `?clock=virtual` runs the machine in virtual time (tests): every frame at
 // once, as the host program's headless runs do.
 "use strict";
@@ -9,6 +10,8 @@ const DorvanePage = (() => {
   const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "Fn", "OS"]);
   const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08, Tab: 0x09};
+  const TapKey = NamedKeys.Enter;  // a tap on the frame is the Enter key
+  const PrimaryButton = 0;  // of a mouse; a touch's contact and a pen's tip
 
   const virtualTime = new URLSearchParams(location.search).get("clock") === "virtual";
   const element = (id) => document.getElementById(id);
@@ -16,6 +19,10 @@ const DorvanePage = (() => {
   const text = element("text");
   const startButton = element("start-button");
   const againButton = element("again");
+  const muteButton = element("mute");
+  const fullScreenButton = element("fullscreen");
+  const controls = element("controls");
+  const player = element("player");
   const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
 
   const page = {
@@ -103,7 +110,16 @@ const DorvanePage = (() => {
     focusAgainWhenKeysAreUp();
   }
 
+  function pressKey(key) {
+    pendingKeys.push(key);
+    page.keyFrames.push(page.framesShown);
+  }
+
+  // Inside the click, tap or key that starts it: the intro starts its music
+  // before it first waits, so the music's AudioContext is made or resumed
+  // within that gesture, as browsers that refuse autoplay ask.
   async function run() {
+    if (page.state === "running") return;
     clearInterval(cursorTimer);
     element("start").hidden = true;
     againButton.hidden = true;
@@ -124,7 +140,13 @@ const DorvanePage = (() => {
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else element("player").requestFullscreen().catch(() => {});
+    else player.requestFullscreen().catch(() => {});
+  }
+
+  // Each button's label says what a press does.
+  function labelControls() {
+    fullScreenButton.textContent = document.fullscreenElement ? "Exit full screen" : "Full screen";
+    muteButton.textContent = DorvaneMusic.muted ? "Unmute" : "Mute";
   }
 
   window.addEventListener("keydown", (event) => {
@@ -134,12 +156,16 @@ const DorvanePage = (() => {
       toggleFullScreen();
       return;
     }
+    if (page.state === "start" && event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+      event.preventDefault();
+      run();
+      return;
+    }
     if (page.state !== "running") return;
     const key = biosKey(event);
     if (key === null) return;
     event.preventDefault();
-    pendingKeys.push(key);
-    page.keyFrames.push(page.framesShown);
+    pressKey(key);
   });
   window.addEventListener("keyup", (event) => {
     heldKeys.delete(event.code);
@@ -148,9 +174,32 @@ const DorvanePage = (() => {
   });
   window.addEventListener("blur", () => heldKeys.clear());
 
-  startButton.addEventListener("click", run);
+  // The player but its controls: a click or tap there on the start screen
+  // starts the intro, a press while it runs is its key.
+  const onAControl = (event) => controls.contains(event.target);
+  player.addEventListener("click", (event) => {
+    if (page.state === "start" && !onAControl(event)) run();
+  });
+  player.addEventListener("pointerdown", (event) => {
+    if (page.state !== "running" || onAControl(event) || !event.isPrimary || event.button !== PrimaryButton) return;
+    event.preventDefault();
+    pressKey(TapKey);
+  });
+
   againButton.addEventListener("click", run);
-  element("fullscreen").addEventListener("click", toggleFullScreen);
+  fullScreenButton.addEventListener("click", toggleFullScreen);
+  muteButton.addEventListener("click", () => {
+    DorvaneMusic.muted = !DorvaneMusic.muted;
+    labelControls();
+  });
+  // A control pressed while the intro runs keeps no focus: the keys that
+  // follow are the intro's, and their release presses no button.
+  controls.addEventListener("click", (event) => {
+    if (page.state === "running") event.target.blur();
+  });
+  document.addEventListener("fullscreenchange", labelControls);
+  fullScreenButton.hidden = !document.fullscreenEnabled;
+  muteButton.hidden = !DorvaneMusic.available;
 
   // What the C++ side calls (machines/web/page.h).
   window.Module = {

@@ -1,13 +1,14 @@
 #include "machines/web/worklet/music_engine.h"
 
-#include "machines/pc/module_player.h"
+#include "intro/module_player.h"
+#include "machines/pc/module_file.h"
 #include "player/player.h"
 
 namespace {
-using host::ModulePlayer;
+using pc::ConventionalMemory;
 
-uint8_t File[ModulePlayer::ConventionalMemory];
-uint8_t Memory[ModulePlayer::ConventionalMemory];  // MusicStatus keeps modules to this
+uint8_t File[ConventionalMemory];
+uint8_t Memory[ConventionalMemory];  // MusicStatus keeps modules to this
 uint8_t Block[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
@@ -16,10 +17,10 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (const uint16_t status = MusicStatus(File, bytes, Song); status != ModulePlayer::Playing) return status;
+    if (!player::ReadModuleHeader(File, bytes, Song)) return PlayerCannotRead;
     player::PlaceModule(File, Song, Memory);
     player::StartPlayer(Player, Song, Memory, mixRate, true);
-    return ModulePlayer::Playing;
+    return PlayerPlaying;
 }
 
 void SetMusicVolume(uint8_t channel, uint8_t volume) { player::SetChannelVolume(Player, channel, volume); }

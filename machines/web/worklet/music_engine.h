@@ -5,12 +5,10 @@
 
 #include <stdint.h>
 
-#include "player/song.h"
-
-// PlayerStart's status for a module file of `bytes` bytes, as StartMusic
-// answers it, with its song read when it can play: the page's intro knows
-// it at once, before the worklet has started.
-uint16_t MusicStatus(const uint8_t* file, uint32_t bytes, player::Song& song);
+// PlayerStart's status for a module file of `bytes` bytes: whether our
+// engine plays it in conventional memory. The page's intro asks before
+// the module goes to the worklet.
+uint16_t MusicStatus(const uint8_t* file, uint32_t bytes);
 
 extern "C" {
 
@@ -19,9 +17,8 @@ extern "C" {
 uint8_t* MusicFileBuffer(uint32_t bytes);
 
 // Starts the file copied to MusicFileBuffer at `mixRate` Hz, looping to the
-// first position after the last. Returns PlayerStart's status: 0 playing,
-// 1 not a module the engine plays, 4 more memory than DOS would give (the
-// virtual PC's ModulePlayer's words).
+// first position after the last: a file MusicStatus took. Returns
+// PlayerStart's status: 0 playing, 1 when the engine cannot read it.
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate);
 
 // A channel's (0-3) volume, value/256 of every note's.

@@ -15,6 +15,7 @@
 #include "player/fixture_modules.h"
 #include "support/elf_symbols.h"
 #include "support/fake_dos.h"
+#include "support/module_rule.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"TooLittleMemory", {.module = Module(), .freeParagraphs = 100}, 4, 1, 0},
                     // Other trackers' layouts under the M.K. tag: by the header, or once read.
                     StatusCase{"ModsGraveEightChannels", {.module = player_test::ModsGraveFile()}, 1, 0, 0},
-                    StatusCase{"UnicTracker", {.module = player_test::UnicFile()}, 1, 1, 1},
+                    StatusCase{"UnicTracker", {.module = player_test::UnicFile()}, 1, 0, 0},
                     StatusCase{"NoiseRunner", {.module = player_test::NoiseRunnerFile()}, 1, 1, 1},
                     StatusCase{"AdpcmSamples", {.module = player_test::AdpcmFile()}, 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -190,5 +191,22 @@ TEST(DosMusicCost, TwoWordLoopsAtTheTopCostNoMoreThanTheTune) {
     RecordProperty("two_word_loops", std::to_string(loops));
     EXPECT_LE(loops, tune);
 }
+
+// The one rule for which modules play, as in the page and on the host: our
+// engine's loader decides.
+class DosModuleRule : public testing::TestWithParam<module_rule::Case> {};
+
+TEST_P(DosModuleRule, StartsWithTheStatusOurEngineGives) {
+    const module_rule::Case& rule = GetParam();
+    FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, true, SoundMachine{.module = rule.file}});
+    machine.Run();
+    ASSERT_EQ(machine.exitCode, 0);
+    EXPECT_EQ(MusicStatus(machine), rule.status);
+    EXPECT_EQ(machine.sound.allocations.size(), rule.status == PlayerPlaying ? 1u : 0u);
+    EXPECT_EQ(machine.sound.openFiles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, DosModuleRule, testing::ValuesIn(module_rule::Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -62,3 +62,62 @@ TEST(TerminalCells, FinePatternsAverageToGrey) {
 }
 
 }  // namespace
+
+namespace {
+
+using host::ColourDepth;
+using host::Rgb;
+
+TEST(TerminalColours, DepthFromColortermThenTerm) {
+    struct Case {
+        const char *colorterm, *term;
+        ColourDepth depth;
+    };
+    const Case cases[] = {
+        {"truecolor", "xterm-256color", ColourDepth::TrueColour},
+        {"24bit", "linux", ColourDepth::TrueColour},
+        {"truecolor", nullptr, ColourDepth::TrueColour},
+        {nullptr, "xterm-256color", ColourDepth::Palette256},
+        {"", "tmux-256color", ColourDepth::Palette256},
+        {"yes", "screen-256color", ColourDepth::Palette256},  // COLORTERM naming no depth says nothing
+        {nullptr, "linux", ColourDepth::Palette16},
+        {nullptr, "xterm", ColourDepth::Palette16},
+        {nullptr, nullptr, ColourDepth::Palette16},
+    };
+    for (const auto& [colorterm, term, depth] : cases) {
+        SCOPED_TRACE(testing::Message() << (colorterm ? colorterm : "unset") << ", " << (term ? term : "unset"));
+        EXPECT_EQ(host::ColourDepthOf(colorterm, term), depth);
+    }
+}
+
+TEST(TerminalColours, EachDepthSendsItsOwnSequencesForTheNearestColour) {
+    struct Case {
+        ColourDepth depth;
+        Rgb colour;
+        const char *foreground, *background;
+        Rgb shown;
+    };
+    const Case cases[] = {
+        {ColourDepth::TrueColour, {12, 200, 7}, "38;2;12;200;7", "48;2;12;200;7", {12, 200, 7}},
+        // 256: the cube's levels 0, 95, 135, 175, 215, 255 from index 16 ...
+        {ColourDepth::Palette256, {250, 0, 0}, "38;5;196", "48;5;196", {255, 0, 0}},
+        {ColourDepth::Palette256, {100, 140, 210}, "38;5;68", "48;5;68", {95, 135, 215}},
+        // ... and the greys 8, 18 ... 238 from 232, nearer a grey than the cube is.
+        {ColourDepth::Palette256, {50, 50, 50}, "38;5;236", "48;5;236", {48, 48, 48}},
+        {ColourDepth::Palette256, {0, 0, 0}, "38;5;16", "48;5;16", {0, 0, 0}},
+        // 16: 30-37 and 40-47, the bright ones 90-97 and 100-107.
+        {ColourDepth::Palette16, {160, 10, 0}, "31", "41", {170, 0, 0}},
+        {ColourDepth::Palette16, {240, 80, 240}, "95", "105", {255, 85, 255}},
+        {ColourDepth::Palette16, {0, 0, 0}, "30", "40", {0, 0, 0}},
+        {ColourDepth::Palette16, {250, 250, 250}, "97", "107", {255, 255, 255}},
+    };
+    for (const auto& [depth, colour, foreground, background, shown] : cases) {
+        SCOPED_TRACE(testing::Message() << int(colour.r) << "," << int(colour.g) << "," << int(colour.b));
+        EXPECT_EQ(host::SgrColour(depth, false, colour), foreground);
+        EXPECT_EQ(host::SgrColour(depth, true, colour), background);
+        EXPECT_EQ(host::Nearest(depth, colour), shown);
+        EXPECT_EQ(host::SgrColour(depth, false, shown), foreground);  // a shown colour is its own nearest
+    }
+}
+
+}  // namespace

@@ -38,9 +38,9 @@ protected:
     void Show(int frames, const std::function<void(int)>& change) {
         for (int i = 0; i < frames; ++i) {
             change(i);
-            while (machine.bus.In(host::Vga::StatusPort) & host::Vga::RetraceBit) {
+            while (machine.bus.In(vga::InputStatusPort) & vga::RetraceBit) {
             }
-            while (!(machine.bus.In(host::Vga::StatusPort) & host::Vga::RetraceBit)) {
+            while (!(machine.bus.In(vga::InputStatusPort) & vga::RetraceBit)) {
             }
         }
     }
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(recorder);
         std::vector<Rgb> shown;
         std::vector<double> times;
-        machine.vga.onFrame = [&](const host::ShownFrame& frame) {
+        frontEnd.onFrame = [&](const pc::ShownFrame& frame, uint64_t) {
             recorder->Add(frame);
             shown.push_back(frame.Rgb());
             times.push_back(frame.time);
@@ -78,14 +78,14 @@ TEST_F(Recording, HoldsTheFramesShownWithTheirTiming) {
     for (const Format& format : Formats)
         Check(format, [&] {
             machine.vga.SetMode(GraphicsMode);
-            for (uint8_t i = 0; i < 32; ++i) machine.vga.dac[i] = {uint8_t(i * 2), uint8_t(63 - i), uint8_t(i)};
+            for (uint8_t i = 0; i < 32; ++i) machine.vga.SetDac(i, {uint8_t(i * 2), uint8_t(63 - i), uint8_t(i)});
             Show(40, [&](int i) {
                 if (i % 5 == 3) return;  // now and then a frame like the one before
                 Put(i * 7 % ScreenWidth, 20 + i, uint8_t(i % 32));
                 Put((i * 13 + 100) % ScreenWidth, 20 + i, uint8_t((i + 5) % 32));
-                if (i == 20) machine.vga.dac[3] = {63, 63, 0};  // new colours: all of it new
-                if (i == 30) machine.vga.refreshEnabled = false;
-                if (i == 34) machine.vga.refreshEnabled = true;
+                if (i == 20) machine.vga.SetDac(3, {63, 63, 0});  // new colours: all of it new
+                if (i == 30) machine.vga.SetRefresh(false);
+                if (i == 34) machine.vga.SetRefresh(true);
             });
         });
 }
@@ -95,7 +95,7 @@ TEST_F(Recording, FramesFasterThanTheFormatsClockBecomeFewerPictures) {
         Check(format, [&] {
             machine.vga.SetRefreshRate(480);  // 2.08 ms: several frames to a hundredth of a second
             machine.vga.SetMode(GraphicsMode);
-            machine.vga.dac[1] = {63, 0, 0};
+            machine.vga.SetDac(1, {63, 0, 0});
             Show(30, [&](int i) { Put(i * 10, 100, 1); });
         });
 }
@@ -114,7 +114,7 @@ TEST_F(Recording, OfAHeadlessRunEndsWithTheFrameTheScreenshotShows) {
         ASSERT_GT(decoded.pictures.size(), 50u);
         EXPECT_EQ(decoded.pictures.back(), host::ReadScreenshot(shot).rgb);
         const int frames = 104;  // the key after frame 100, seen at the end of the character
-        EXPECT_NEAR(decoded.endTimes.back(), frames / host::Vga::RefreshRate * format.unitsPerSecond, 1);
+        EXPECT_NEAR(decoded.endTimes.back(), frames / pc::Vga::RefreshRate * format.unitsPerSecond, 1);
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using host::DosFiles;
+using pc::DosFiles;
 
 class DosFilesTest : public HostMachine {
 protected:

@@ -12,6 +12,7 @@
 #include "intro/module_player.h"
 #include "player/fixture_modules.h"
 #include "player/mod_format.h"
+#include "support/module_rule.h"
 #include "support/test_module.h"
 
 namespace {
@@ -41,8 +42,8 @@ protected:
     std::vector<int16_t> Render(size_t frames, std::vector<int>* positions = nullptr) {
         std::vector<int16_t> samples(frames * 2);
         for (size_t at = 0; at < frames; at += TickFrames) {
-            machine.player.Render(&samples[at * 2], std::min(TickFrames, frames - at));
-            if (positions) positions->push_back(machine.player.Position());
+            player.Render(&samples[at * 2], std::min(TickFrames, frames - at));
+            if (positions) positions->push_back(player.Position());
         }
         return samples;
     }
@@ -101,30 +102,49 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
         std::filesystem::remove(folder / c.name);
         if (!c.bytes.empty()) WriteFile(c.name, c.bytes);
         EXPECT_EQ(Start(c.name), c.status) << c.what;
-        EXPECT_EQ(machine.player.IsPlaying(), c.status == 0) << c.what;
+        EXPECT_EQ(player.IsPlaying(), c.status == 0) << c.what;
         EXPECT_EQ(machine.files.OpenCount(), 0) << c.what;
         PlayerStop();
-        EXPECT_FALSE(machine.player.IsPlaying()) << c.what;
+        EXPECT_FALSE(player.IsPlaying()) << c.what;
     }
+}
+
+// The one rule for which modules play: our engine's loader decides before
+// libxmp sees the file, and what it takes sounds as the whole module does
+// (a volume byte above 64 plays at 64).
+TEST_F(Player, TakesOnlyTheModulesOurEngineTakes) {
+    std::vector<int16_t> whole;
+    for (const module_rule::Case& c : module_rule::Cases()) {
+        SCOPED_TRACE(c.name);
+        WriteFile("tolvu.mod", c.file);
+        EXPECT_EQ(Start(), c.status);
+        if (c.status == PlayerPlaying) {
+            const std::vector<int16_t> played = Render(TickFrames * 30);
+            if (whole.empty()) whole = played;
+            EXPECT_EQ(played, whole);
+        }
+        PlayerStop();
+    }
+    EXPECT_GT(Peak(whole, 0), 1000);
 }
 
 TEST_F(Player, ASecondStartReportsStatus2AndLeavesTheFirstPlaying) {
     WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
     ASSERT_EQ(Start(), 0);
     Render(TickFrames * 30);
-    EXPECT_EQ(machine.player.Position(), 1);
+    EXPECT_EQ(player.Position(), 1);
     EXPECT_EQ(Start("missing.mod"), 2);
     EXPECT_EQ(Start(), 2);
-    EXPECT_EQ(machine.player.Position(), 1);  // not restarted
+    EXPECT_EQ(player.Position(), 1);  // not restarted
     EXPECT_EQ(machine.files.OpenCount(), 0);
 }
 
 TEST_F(Player, NothingPlayingRendersSilenceAndStopDoesNothing) {
     PlayerStop();
     std::vector<int16_t> samples(200, 123);
-    machine.player.Render(samples.data(), 100);
+    player.Render(samples.data(), 100);
     EXPECT_EQ(samples, std::vector<int16_t>(200, 0));
-    EXPECT_EQ(machine.player.Position(), -1);
+    EXPECT_EQ(player.Position(), -1);
 
     WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
     ASSERT_EQ(Start(), 0);

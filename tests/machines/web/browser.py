@@ -1,6 +1,6 @@
-"""Headless Chromium through chromium-driver, spoken to in WebDriver's JSON
-over HTTP, and a static file server on 127.0.0.1, both for the page's tests.
-Every process started here is ended by its id."""
+"""Headless Chromium through Selenium and chromium-driver, and a static file
+server on 127.0.0.1, for the page's tests and its bench. Every process
+started here is ended by its id."""
 
 import contextlib
 import functools
@@ -9,39 +9,40 @@ import json
 import os
 import shutil
 import signal
-import socket
-import subprocess
 import tempfile
 import threading
-import time
-import urllib.error
-import urllib.request
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.wait import WebDriverWait
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 STARTUP_SECONDS = 20
 SCRIPT_SECONDS = 60
 POLL_SECONDS = 0.02
+DESKTOP_WINDOW = "1024,800"
 
-# WebDriver's codes for keys without a character of their own.
-ENTER = "\ue007"
-SHIFT = "\ue008"
-ALT = "\ue00a"
+# A phone held upright, as Chromium's mobile emulation has it.
+PHONE = {"deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3, "touch": True}}
 
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+ENTER, SHIFT, ALT = Keys.ENTER, Keys.SHIFT, Keys.ALT
 
 
-def chromium_arguments(user_data_dir):
+def chromium_arguments(user_data_dir, autoplay_policy, mobile):
     arguments = [
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={user_data_dir}",
-        "--window-size=1024,800",
+        f"--autoplay-policy={autoplay_policy}", f"--user-data-dir={user_data_dir}",
+        "--force-color-profile=srgb",  # screenshots in the canvas's own colours
     ]
+    if not mobile:
+        arguments.append(f"--window-size={DESKTOP_WINDOW}")
     if os.geteuid() == 0:
         arguments.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
     return arguments
@@ -67,115 +68,87 @@ def descendants(pid):
     return found
 
 
-def end_processes(pids):
-    for pid in pids:
-        with contextlib.suppress(ProcessLookupError):
-            os.kill(pid, signal.SIGKILL)
-
-
-class WebDriverError(Exception):
-    pass
-
-
-class Session:
-    def __init__(self, base, session_id):
-        self.base = f"{base}/session/{session_id}"
-
-    def command(self, method, path, body=None):
-        return request(method, self.base + path, body)
-
-    def navigate(self, url):
-        self.command("POST", "/url", {"url": url})
-
-    def execute(self, script, *arguments):
-        return self.command("POST", "/execute/sync", {"script": script, "args": list(arguments)})
-
-    def execute_async(self, script, *arguments):
-        """Runs `script`, which calls its last argument with the result."""
-        return self.command("POST", "/execute/async", {"script": script, "args": list(arguments)})
-
-    def wait_for(self, expression, timeout=STARTUP_SECONDS):
-        """Polls the JavaScript `expression` until it is truthy; returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.execute(f"return {expression};")
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {expression}")
-            time.sleep(POLL_SECONDS)
-
-    def cdp(self, command, parameters=None):
-        """A DevTools protocol command, through chromedriver."""
-        return self.command("POST", "/goog/cdp/execute", {"cmd": command, "params": parameters or {}})
-
-    def element(self, selector):
-        found = self.command("POST", "/element", {"using": "css selector", "value": selector})
-        return next(iter(found.values()))
-
-    def click(self, selector):
-        self.command("POST", f"/element/{self.element(selector)}/click", {})
-
-    def keys(self, *strokes, hold_milliseconds=0):
-        """Presses and releases each stroke; a stroke is a key or a tuple of
-        keys pressed together (as (ALT, ENTER))."""
-        actions = []
-        for stroke in strokes:
-            keys = stroke if isinstance(stroke, tuple) else (stroke,)
-            actions += [{"type": "keyDown", "value": key} for key in keys]
-            if hold_milliseconds:
-                actions.append({"type": "pause", "duration": hold_milliseconds})
-            actions += [{"type": "keyUp", "value": key} for key in reversed(keys)]
-        self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
-
-
-def request(method, url, body=None):
-    data = json.dumps(body).encode() if body is not None else None
-    call = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(call, timeout=60) as response:
-            return json.loads(response.read())["value"]
-    except urllib.error.HTTPError as error:
-        raise WebDriverError(error.read().decode(errors="replace")) from None
-
-
 @contextlib.contextmanager
-def chromium():
-    """A WebDriver session with a fresh headless Chromium."""
+def chromium(autoplay_policy="no-user-gesture-required", mobile=None):
+    """A fresh headless Chromium, as a Selenium driver with its console
+    and network logged; `mobile`: chromium-driver's mobileEmulation."""
     user_data_dir = tempfile.mkdtemp(prefix="dorvane-chromium-")
-    port = free_port()
-    driver = subprocess.Popen([CHROMEDRIVER, f"--port={port}"], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    base = f"http://127.0.0.1:{port}"
-    session = None
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in chromium_arguments(user_data_dir, autoplay_policy, mobile):
+        options.add_argument(argument)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", mobile)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    service = Service(CHROMEDRIVER)
+    driver = None
     try:
-        deadline = time.monotonic() + STARTUP_SECONDS
-        while True:
-            with contextlib.suppress(OSError):
-                if request("GET", base + "/status").get("ready"):
-                    break
-            if time.monotonic() > deadline or driver.poll() is not None:
-                raise RuntimeError("chromedriver did not start")
-            time.sleep(POLL_SECONDS)
-        capabilities = {"browserName": "chrome",
-                        "goog:chromeOptions": {"binary": CHROMIUM, "args": chromium_arguments(user_data_dir)}}
-        created = request("POST", base + "/session", {"capabilities": {"alwaysMatch": capabilities}})
-        session = Session(base, created["sessionId"])
-        session.command("POST", "/timeouts", {"script": SCRIPT_SECONDS * 1000})
-        yield session
+        driver = webdriver.Chrome(service=service, options=options)
+        driver.set_script_timeout(SCRIPT_SECONDS)
+        yield driver
     finally:
-        started = descendants(driver.pid)
-        if session:
-            with contextlib.suppress(OSError, WebDriverError):
-                session.command("DELETE", "")
-        driver.terminate()
-        try:
-            driver.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            driver.kill()
-            driver.wait()
-        end_processes(pid for pid in started if os.path.exists(f"/proc/{pid}"))
+        started = descendants(service.process.pid) if service.process else []
+        if driver:
+            with contextlib.suppress(Exception):
+                driver.quit()
+        service.stop()
+        for pid in started:
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
         shutil.rmtree(user_data_dir, ignore_errors=True)
+
+
+def wait_for(driver, expression, timeout=STARTUP_SECONDS):
+    """Polls the JavaScript `expression` until it is truthy; returns its value."""
+    return WebDriverWait(driver, timeout, poll_frequency=POLL_SECONDS).until(
+        lambda _: driver.execute_script(f"return {expression};"), f"timed out waiting for {expression}")
+
+
+def click(driver, selector):
+    driver.find_element(By.CSS_SELECTOR, selector).click()
+
+
+def keys(driver, *strokes, hold_milliseconds=0):
+    """Presses and releases each stroke; a stroke is a key or a tuple of keys
+    pressed together (as (ALT, ENTER))."""
+    chain = ActionChains(driver)
+    for stroke in strokes:
+        pressed = stroke if isinstance(stroke, tuple) else (stroke,)
+        for key in pressed:
+            chain.key_down(key)
+        if hold_milliseconds:
+            chain.pause(hold_milliseconds / 1000)
+        for key in reversed(pressed):
+            chain.key_up(key)
+    chain.perform()
+
+
+def press(driver, selector, kind="touch", offset=(0, 0)):
+    """A press and release of a pointer of `kind` (touch, pen or mouse) on
+    the element's centre moved by `offset` CSS pixels."""
+    pointer = PointerInput(kind, kind)
+    actions = ActionBuilder(driver, mouse=pointer)
+    actions.pointer_action.move_to(driver.find_element(By.CSS_SELECTOR, selector), *offset)
+    actions.pointer_action.pointer_down().pause(0.05).pointer_up()
+    actions.perform()
+
+
+def console(driver):
+    """The console's messages since the last call, as (level, text)."""
+    return [(entry["level"], entry["message"]) for entry in driver.get_log("browser")]
+
+
+def requested_urls(driver, schemes=("http:", "https:", "file:")):
+    """The URLs the browser asked for since the last call, in order, of
+    `schemes` (not Chromium's own chrome: pages)."""
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            url = message["params"]["request"]["url"]
+            if url.startswith(schemes):
+                urls.append(url)
+    return urls
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

@@ -26,17 +26,17 @@ struct TextMemory {
         }
     }
     uint8_t& Character(int column, int row) {
-        return memory.Byte(host::Memory::TextBase + (row * TextColumns + column) * 2);
+        return memory.Byte(pc::Memory::TextBase + (row * TextColumns + column) * 2);
     }
     uint8_t& Attribute(int column, int row) {
-        return memory.Byte(host::Memory::TextBase + (row * TextColumns + column) * 2 + 1);
+        return memory.Byte(pc::Memory::TextBase + (row * TextColumns + column) * 2 + 1);
     }
     std::string Row(int row) {
         std::string text;
         for (int column = 0; column < TextColumns; ++column) text += static_cast<char>(Character(column, row));
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
-    host::Memory memory;
+    pc::Memory memory;
     TextCursor cursor;
 };
 

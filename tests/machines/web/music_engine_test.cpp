@@ -1,13 +1,16 @@
-// The worklet's entry points into our engine: PlayerStart's status words,
-// the loop back to the first position, the channel volumes.
+// The page's music: the check the page's intro makes before a module goes to
+// the worklet (PlayerStart's status words), and the worklet's entry points
+// into our engine: the loop back to the first position, the channel volumes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "machines/pc/module_player.h"
+#include "intro/module_player.h"
+#include "machines/pc/module_file.h"
 #include "machines/web/worklet/music_engine.h"
+#include "support/module_rule.h"
 #include "support/test_module.h"
 
 namespace {
@@ -31,8 +34,7 @@ std::vector<uint8_t> Render(size_t count) {
     return samples;
 }
 
-TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
-    using host::ModulePlayer;
+TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes) {
     const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
     std::vector<uint8_t> unknownSignature = song;
     std::memcpy(&unknownSignature[mod::SignatureAt], "XYZ!", mod::SignatureBytes);
@@ -42,18 +44,34 @@ TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
         uint16_t status;
     };
     const std::vector<Case> cases = {
-        {"the song", song, ModulePlayer::Playing},
-        {"shorter than a header", std::vector<uint8_t>(song.begin(), song.begin() + 1000), ModulePlayer::Unplayable},
-        {"no module's signature", unknownSignature, ModulePlayer::Unplayable},
-        {"more than conventional memory", std::vector<uint8_t>(ModulePlayer::ConventionalMemory + 1),
-         ModulePlayer::OutOfMemory},
+        {"the song", song, PlayerPlaying},
+        {"shorter than a header", std::vector<uint8_t>(song.begin(), song.begin() + 1000), PlayerCannotRead},
+        {"no module's signature", unknownSignature, PlayerCannotRead},
+        {"more than conventional memory", std::vector<uint8_t>(pc::ConventionalMemory + 1), PlayerOutOfMemory},
     };
-    for (const Case& c : cases) EXPECT_EQ(Start(c.file), c.status) << c.what;
-    EXPECT_EQ(MusicFileBuffer(ModulePlayer::ConventionalMemory + 1), nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(MusicStatus(c.file.data(), static_cast<uint32_t>(c.file.size())), c.status) << c.what;
+    EXPECT_EQ(Start(song), PlayerPlaying);
+    EXPECT_EQ(MusicFileBuffer(pc::ConventionalMemory + 1), nullptr);
+}
+
+// The one rule for which modules play, as on DOS and the host; what it
+// takes sounds as the whole module does (a volume byte above 64 plays at 64).
+TEST(MusicEngine, StartTakesOnlyTheModulesOurEngineTakes) {
+    std::vector<uint8_t> whole;
+    for (const module_rule::Case& c : module_rule::Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Start(c.file), c.status);
+        if (c.status != PlayerPlaying) continue;
+        const std::vector<uint8_t> played = Render(PositionSamples);
+        if (whole.empty()) whole = played;
+        EXPECT_EQ(played, whole);
+    }
+    EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 128 + 8);
 }
 
 TEST(MusicEngine, AfterTheLastPositionPlaysTheFirstAgainNotTheRestartPosition) {
-    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), host::ModulePlayer::Playing);
+    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), PlayerPlaying);
     const std::vector<uint8_t> samples = Render(3 * PositionSamples);
     const auto position = [&](size_t n) {
         return std::vector<uint8_t>(samples.begin() + n * PositionSamples, samples.begin() + (n + 1) * PositionSamples);
@@ -63,10 +81,10 @@ TEST(MusicEngine, AfterTheLastPositionPlaysTheFirstAgainNotTheRestartPosition) {
 }
 
 TEST(MusicEngine, ChannelVolumesScaleTheNotes) {
-    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), host::ModulePlayer::Playing);
+    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), PlayerPlaying);
     const std::vector<uint8_t> full = Render(PositionSamples);
     ASSERT_GT(*std::max_element(full.begin(), full.end()), 128 + 8) << "the square wave sounds";
-    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), host::ModulePlayer::Playing);
+    ASSERT_EQ(Start(test_module::TwoPositionSongFile()), PlayerPlaying);
     SetMusicVolume(0, 0);
     const std::vector<uint8_t> silent = Render(PositionSamples);
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](uint8_t sample) { return sample == 128; }));

@@ -4,29 +4,32 @@
 #include <memory>
 #include <sstream>
 
-#include "intro/intro.h"
+#include <utility>
+
+#include "hardware/bios_rom.h"
 #include "intro/intro_palette.h"
-#include "machines/pc/machine.h"
-#include "machines/pc/runtime.h"
 #include "intro/screen.h"
+#include "machines/linux/xmp_player.h"
+#include "machines/pc/virtual_pc.h"
 
 namespace {
-constexpr std::size_t ScreenBytes = host::Memory::VideoSize;
+constexpr std::size_t ScreenBytes = pc::Memory::VideoSize;
 constexpr std::size_t ColourBytes = 256 * 3;
 constexpr unsigned DotRows = 150;
 constexpr uint8_t FirstPictureColour = 30;
 constexpr uint16_t TypedKey = 0x2d78;  // the key DUMPAT types
 constexpr int DifferencesShown = 5;
 constexpr std::size_t GlyphTableBytes = 128 * 8;  // GLYPHS's file: codes 0-127, then 128-255
-constexpr FarPtr HighGlyphsEntry = {host::HighGlyphsVector * 4, 0x0000};  // in the vector table
+constexpr FarPtr HighGlyphsEntry = VectorEntry(bios::HighGlyphsVector);
+constexpr uint64_t FramesACharacter = 8;  // the scroller's key tests come this many frames apart
 
 // The DOS machine's font in place of the virtual PC's own.
-void InstallGlyphs(host::Memory& memory, const std::vector<uint8_t>& glyphs) {
+void InstallGlyphs(pc::Memory& memory, const std::vector<uint8_t>& glyphs) {
     const FarPtr high = {memory.Word(HighGlyphsEntry),
                          memory.Word({HighGlyphsEntry.offset + 2, HighGlyphsEntry.segment})};
     for (std::size_t i = 0; i < GlyphTableBytes; ++i) {
-        memory.Byte(host::Memory::Linear(host::LowGlyphs) + i) = glyphs[i];
-        memory.Byte(host::Memory::Linear(high) + i) = glyphs[GlyphTableBytes + i];
+        memory.Byte(Linear(bios::RomGlyphs) + i) = glyphs[i];
+        memory.Byte(Linear(high) + i) = glyphs[GlyphTableBytes + i];
     }
 }
 
@@ -36,25 +39,41 @@ std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
 }
 
 // The intro on the virtual PC: at its `keyTest`th key test the screen is
-// taken and a key typed, so the intro ends as under DUMPAT.
+// taken and a key typed, so the intro ends as under DUMPAT. The key tests
+// come at the end of each character, right after its last frame.
+class DumpAtKeyTest : public pc::FrontEnd {
+public:
+    DumpAtKeyTest(pc::Machine& machine, uint64_t keyTest, ScreenDump& dump)
+        : machine_(machine), keyTest_(keyTest), dump_(dump) {}
+    void ShowFrame(const pc::ShownFrame&, uint64_t framesShown) override {
+        if (framesShown != keyTest_ * FramesACharacter) return;
+        const uint8_t* video = machine_.memory.Video();
+        dump_.pixels.assign(video, video + ScreenBytes);
+        for (const auto& entry : machine_.vga.Dac()) dump_.colours.insert(dump_.colours.end(), entry.begin(), entry.end());
+        typed_ = true;
+    }
+    std::optional<uint16_t> NextKey() override {
+        if (!std::exchange(typed_, false)) return std::nullopt;
+        return TypedKey;
+    }
+
+private:
+    pc::Machine& machine_;
+    uint64_t keyTest_;
+    ScreenDump& dump_;
+    bool typed_ = false;
+};
+
 ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
                                const std::vector<uint8_t>& glyphs) {
-    auto machine = std::make_unique<host::Machine>();
-    machine->files.directory = directory;
-    InstallGlyphs(machine->memory, glyphs);
+    pc::Machine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
+                        std::make_unique<host::XmpPlayer>());
+    machine.files.SetDirectory(directory);
+    InstallGlyphs(machine.memory, glyphs);
     ScreenDump dump;
-    machine->keyboard.onTest = [&](uint64_t test) {
-        if (test != keyTest) return;
-        const uint8_t* video = machine->memory.Video();
-        dump.pixels.assign(video, video + ScreenBytes);
-        for (const auto& entry : machine->vga.dac) dump.colours.insert(dump.colours.end(), entry.begin(), entry.end());
-        machine->keyboard.Push(TypedKey);
-    };
-    host::Attach(*machine);
-    try {
-        RunIntro();
-    } catch (const host::ProgramExit&) {  // every run ends so
-    }
+    DumpAtKeyTest frontEnd(machine, keyTest, dump);
+    machine.Connect(frontEnd);
+    machine.Run();  // every run ends so
     return dump;
 }
 

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "support/animation_decoding.h"
-#include "intro/intro.h"
+#include "intro/machine.h"
 #include "support/host_machine.h"
 #include "machines/linux/host_program.h"
+#include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/window.h"
+#include "machines/linux/window_icon.h"
 #include "intro/screen.h"
 #include "machines/linux/display/x_display.h"
 
@@ -51,30 +53,42 @@ std::string Compare(const Image& grab, const Image& shot) {
 class WindowOnDisplay : public HostMachine {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x.Open()) << "no X display: run under tests/with_xvfb.sh";
+        ASSERT_TRUE(x.Open()) << "no X display: run under tests/support/with_xvfb.sh";
         std::filesystem::copy_file(DOS_PROGRAM, folder / "dorvane.exe");
     }
 
     // A machine of its own for each case, its files from `folder`.
-    std::unique_ptr<host::Machine> NewMachine(std::unique_ptr<host::Clock> clock) {
-        auto fresh = std::make_unique<host::Machine>(std::move(clock));
-        fresh->files.directory = folder;
-        host::Attach(*fresh);
+    std::unique_ptr<pc::Machine> NewMachine(std::unique_ptr<pc::Clock> clock) {
+        auto fresh = std::make_unique<pc::Machine>(std::move(clock), pc::SoundCard::Present,
+                                                   std::make_unique<host::XmpPlayer>());
+        fresh->files.SetDirectory(folder);
+        pc::Attach(*fresh);
         return fresh;
     }
 
-    // Runs the intro to its end with a key after frame `frames`; `during` is
-    // called at every retrace.
-    static void RunIntroFor(host::Machine& pc, uint64_t frames, const std::function<void(uint64_t)>& during = {}) {
-        pc.vga.onRetrace = [&](uint64_t frame) {
-            if (during) during(frame);
-            if (frame == frames) pc.keyboard.Push(host::Keyboard::Space);
-        };
-        EXPECT_EQ(ExitCodeOf(RunIntro), 0);
-        pc.vga.onRetrace = nullptr;
+    // The Linux program's front end for a window, with `during` called at
+    // every frame shown.
+    struct WatchedWindow : host::ProgramFrontEnd {
+        WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch)
+            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter), during(std::move(watch)) {}
+        void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override {
+            ProgramFrontEnd::ShowFrame(frame, framesShown);
+            if (during) during(framesShown);
+        }
+        std::function<void(uint64_t)> during;
+    };
+
+    // Runs the intro in `window` to its end with a key after frame `frames`;
+    // `during` is called at every retrace.
+    void RunIntroFor(pc::Machine& pc, host::Window& window, uint64_t frames,
+                     const std::function<void(uint64_t)>& during = {}) {
+        watched = std::make_unique<WatchedWindow>(window, frames, during);
+        pc.Connect(*watched);
+        EXPECT_EQ(pc.Run(), 0);
     }
 
     XDisplay x;
+    std::unique_ptr<WatchedWindow> watched;
 };
 
 constexpr uint64_t ResizeFrame = 10;
@@ -100,10 +114,9 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
         for (const auto& [what, width, height] : cases) {
             SCOPED_TRACE(canvas);
             SCOPED_TRACE(what);
-            auto pc = NewMachine(std::make_unique<host::VirtualClock>());
+            auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
             host::Window window(*pc->clock, kind);
-            host::Connect(*pc, window);
-            RunIntroFor(*pc, KeyFrame, [&](uint64_t frame) {
+            RunIntroFor(*pc, window, KeyFrame, [&](uint64_t frame) {
                 if (frame != ResizeFrame || width == 0) return;
                 const auto shown = x.Find("dorvane");
                 ASSERT_TRUE(shown);
@@ -111,7 +124,7 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the new size reaches SDL
             });
             const std::string shot = (folder / "shot.png").string();
-            ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, shot));
+            ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
             const auto shown = x.Find("dorvane");
             ASSERT_TRUE(shown);
             EXPECT_EQ(window.CanvasInUse(), kind);
@@ -135,20 +148,18 @@ SDL_Event Pushed(Uint32 type, SDL_Keycode key = 0, Uint8 windowEvent = 0) {
 }
 
 TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro) {
-    auto pc = NewMachine(std::make_unique<host::VirtualClock>());
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
     host::Window window(*pc->clock);
-    host::Connect(*pc, window);
-    RunIntroFor(*pc, 20);
+    RunIntroFor(*pc, window, 20);
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     std::filesystem::create_directory(folder / "dorvane-0002.png");  // taken: the next number is used
-    pc->keyboard.buffer.clear();
     Pushed(SDL_KEYDOWN, SDLK_F12);
     Pushed(SDL_KEYDOWN, SDLK_PRINTSCREEN);
-    window.PollKeys(pc->keyboard);
+    const unsigned presses = window.TakeKeyPresses();
     std::filesystem::current_path(here);
-    EXPECT_TRUE(pc->keyboard.buffer.empty());
-    ASSERT_TRUE(host::WriteScreenshot(pc->vga.shown, (folder / "shot.png").string()));
+    EXPECT_EQ(presses, 0u);
+    ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), (folder / "shot.png").string()));
     const Image expected = host::ReadScreenshot((folder / "shot.png").string());
     for (const char* name : {"dorvane-0001.png", "dorvane-0003.png"}) {
         SCOPED_TRACE(name);
@@ -159,12 +170,34 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
 }
 
+TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock);
+    const std::optional<XDisplay::WindowId> id = x.Find("dorvane");
+    ASSERT_TRUE(id);
+    const std::vector<uint32_t> icon = x.Icon(*id);
+    const int size = host::WindowIconSize;
+    ASSERT_EQ(icon.size(), size_t(2 + size * size));
+    EXPECT_EQ(icon[0], uint32_t(size));
+    EXPECT_EQ(icon[1], uint32_t(size));
+    int opaque = 0, transparent = 0;
+    for (int i = 0; i < size * size; ++i) {
+        const uint8_t* rgba = &host::WindowIconPixels[i * 4];
+        const uint32_t argb = uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+        ASSERT_EQ(icon[2 + i], argb) << "pixel " << i % size << "," << i / size;
+        opaque += rgba[3] == 255;
+        transparent += rgba[3] == 0;
+    }
+    EXPECT_GT(opaque, size * size / 2);  // the rounded square, and outside its corners nothing
+    EXPECT_GT(transparent, 0);
+}
+
 TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
-    auto pc = NewMachine(std::make_unique<host::RealClock>());
+    auto pc = NewMachine(std::make_unique<pc::RealClock>());
     host::Window window(*pc->clock);
     constexpr auto Away = std::chrono::milliseconds(400);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window.PollKeys(pc->keyboard);  // the events of its opening
+    window.TakeKeyPresses();  // the events of its opening
     Pushed(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_MINIMIZED);
     std::thread restorer([&] {
         std::this_thread::sleep_for(Away);
@@ -172,13 +205,13 @@ TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
     });
     const double before = pc->clock->Now();
     const auto wallBefore = std::chrono::steady_clock::now();
-    window.PollKeys(pc->keyboard);
+    const unsigned presses = window.TakeKeyPresses();
     const double after = pc->clock->Now();
     const auto wall = std::chrono::steady_clock::now() - wallBefore;
     restorer.join();
     EXPECT_GE(wall, Away) << "the window waited for its restoration";
     EXPECT_LT(after - before, 0.1) << "the machine's time went on while minimised";
-    EXPECT_TRUE(pc->keyboard.buffer.empty()) << "minimising is no key";
+    EXPECT_EQ(presses, 0u) << "minimising is no key";
 }
 
 constexpr int BandTop = 167, BandRows = 8;
@@ -200,7 +233,7 @@ TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate)
         const char* option;  // or none
         double hertz;
     };
-    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{nullptr, host::Vga::RefreshRate}}) {
+    for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{nullptr, pc::Vga::RefreshRate}}) {
         SCOPED_TRACE(option ? option : "without --vsync");
         const std::string video = (folder / "vsync.webp").string(), drive = folder.string();
         std::vector<const char*> arguments = {"--window", "--key-after-frames", "100", "--record-video",

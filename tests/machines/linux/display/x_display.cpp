@@ -1,6 +1,7 @@
 #include "machines/linux/display/x_display.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <string>
@@ -50,4 +51,21 @@ Image XDisplay::Grab(WindowId window) {
         }
     XDestroyImage(x);
     return image;
+}
+
+std::vector<uint32_t> XDisplay::Icon(WindowId window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+    std::vector<uint32_t> values;
+    if (XGetWindowProperty(display_, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);  // Xlib's format 32: a long each
+        values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return values;
 }

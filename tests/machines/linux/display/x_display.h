@@ -2,7 +2,9 @@
 // and grabbed as the server shows it. Xlib stays out of the header.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "machines/linux/screenshot.h"
 
@@ -19,6 +21,8 @@ public:
     std::optional<WindowId> Find(const char* title);
     void Resize(WindowId window, int width, int height);
     Image Grab(WindowId window);
+    // The window's _NET_WM_ICON: width, height, then each pixel as ARGB.
+    std::vector<uint32_t> Icon(WindowId window);
 
 private:
     _XDisplay* display_;

@@ -1,10 +1,10 @@
 #!/bin/sh
-# Runs `dorvane --terminal` on a pseudo-terminal under script, sends it a
-# signal after a second, and prints how it ended ("ended=exit N" or
+# Runs `dorvane --terminal` on a pseudo-terminal under script, sends it
+# signals as how_it_ends.sh does, and prints how it ended ("ended=exit N" or
 # "ended=signal N"), whether the terminal's stty settings are those it had
 # before ("stty=same"), and the last two screen sequences it wrote (the
 # cursor shown, then the alternate screen left).
-#   terminal_signal.sh DORVANE SIGNAL
+#   terminal_signal.sh DORVANE SIGNALS
 set -u
 dorvane=$1
 signal=$2
@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ulimit -c 0
 cd "$(dirname "$dorvane")"
-(sleep 3; printf '') | SHELL=/bin/sh script -qfec "
+(sleep 4; printf '') | SHELL=/bin/sh script -qfec "
   stty -g >$work/before
   $how_it_ends $work/ended $signal $dorvane --terminal
   stty -g >$work/after" "$work/typescript" >/dev/null

@@ -1,0 +1,18 @@
+// The error numbers of DOS's calls, and those of the run-time library that
+// end a program with them as its exit code.
+#pragma once
+
+#include <stdint.h>
+
+namespace dos {
+
+constexpr uint8_t FileNotFound = 2;
+constexpr uint8_t PathNotFound = 3;
+constexpr uint8_t NoHandleLeft = 4;
+constexpr uint8_t AccessDenied = 5;
+constexpr uint8_t InvalidHandle = 6;
+
+constexpr uint8_t ShortRead = 100;       // a read that ended before its count: "disk read error"
+constexpr uint8_t CtrlBreakExit = 255;   // Ctrl-Break or Ctrl-C
+
+}  // namespace dos

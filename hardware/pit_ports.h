@@ -1,0 +1,16 @@
+// The programmable interval timer's channel 0, which raises IRQ 0 (vector
+// 08h) at 1193182 Hz / divisor.
+#pragma once
+
+#include <stdint.h>
+
+namespace pit {
+
+constexpr uint32_t ClockHz = 1193182;
+constexpr uint16_t Channel0Port = 0x40;
+constexpr uint16_t CommandPort = 0x43;
+constexpr uint8_t Channel0SquareWave = 0x36;  // channel 0, low then high byte, mode 3, binary
+constexpr uint16_t StandardDivisor = 0;       // 65536: 18.2 interrupts a second
+constexpr uint8_t TimerVector = 0x08;
+
+}  // namespace pit

@@ -1,4 +1,0 @@
-// The intro's one sequence, from start-up to exit.
-#pragma once
-
-[[noreturn]] void RunIntro();

@@ -1,0 +1,31 @@
+#include "machines/linux/program_front_end.h"
+
+#include "machines/linux/signals.h"
+#include "machines/pc/keyboard.h"
+
+namespace host {
+
+void ProgramFrontEnd::SamplesDue(double now) {
+    if (audio_) audio_->CatchUp(now);
+}
+
+void ProgramFrontEnd::ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) {
+    if (view_) view_->Present(frame);
+    if (recorder_) recorder_->Add(frame);
+    if (keyAfterFrames_ && framesShown >= *keyAfterFrames_) {
+        ++keysPressed_;
+        keyAfterFrames_.reset();
+    }
+}
+
+// Every key press reaches the intro as the space bar: any key ends it.
+std::optional<uint16_t> ProgramFrontEnd::NextKey() {
+    if (view_) keysPressed_ += view_->TakeKeyPresses();
+    if (keysPressed_ == 0) return std::nullopt;
+    --keysPressed_;
+    return pc::Keyboard::Space;
+}
+
+std::optional<uint8_t> ProgramFrontEnd::StopRequested() { return SignalledExit(); }
+
+}  // namespace host

@@ -1,0 +1,37 @@
+// The Linux program's side of the virtual PC at each retrace: the music
+// rendered in step with machine time, the frame on the view and into the
+// video recording, the keys from the view or the key after frame N, and
+// the signals that end the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "machines/linux/clocked_audio.h"
+#include "machines/linux/video_recorder.h"
+#include "machines/linux/view.h"
+#include "machines/pc/front_end.h"
+
+namespace host {
+
+class ProgramFrontEnd : public pc::FrontEnd {
+public:
+    // Each part may be missing: no view headless, no clocked audio with
+    // SDL's (which runs on its own), no recording, no key after frames.
+    ProgramFrontEnd(View* view, ClockedAudio* audio, VideoRecorder* recorder, std::optional<uint64_t> keyAfterFrames)
+        : view_(view), audio_(audio), recorder_(recorder), keyAfterFrames_(keyAfterFrames) {}
+
+    void SamplesDue(double now) override;
+    void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override;
+    std::optional<uint16_t> NextKey() override;
+    std::optional<uint8_t> StopRequested() override;
+
+private:
+    View* view_;
+    ClockedAudio* audio_;
+    VideoRecorder* recorder_;
+    std::optional<uint64_t> keyAfterFrames_;
+    unsigned keysPressed_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,20 @@
+#include "machines/linux/standard_output.h"
+
+#include <unistd.h>
+
+namespace host {
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+void WriteStandardOutput(std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text)) WriteAll(STDERR_FILENO, text);
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+#include "machines/pc/virtual_pc.h"
+
+#include "machines/pc/module_file.h"
+#include "machines/pc/runtime.h"
+
+namespace pc {
+
+Machine::Machine(std::unique_ptr<Clock> clock_, SoundCard card, std::unique_ptr<ModulePlayer> player)
+    : clock(std::move(clock_)), vga(memory, bus), player_(std::move(player)) {
+    InstallRom(memory);
+    bus.Map(vga::InputStatusPort, [this] { return ReadInputStatus(); }, nullptr);
+    if (card == SoundCard::Present) dsp.emplace(bus);
+}
+
+int Machine::Run() {
+    Attach(*this);
+    try {
+        RunIntro();
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+}
+
+// The one place where machine time passes, so the front end hears of it
+// here: the music due, the frame begun, the keys pressed, a stop.
+uint8_t Machine::ReadInputStatus() {
+    const Vga::StatusRead read = vga.ReadStatus(clock->Now());
+    if (read.waits) {
+        clock->SleepUntil(read.waitUntil);
+        frontEnd_->SamplesDue(clock->Now());
+    }
+    if (read.framesBegun) {
+        frontEnd_->ShowFrame(vga.ShowFrame(), vga.FramesShown());
+        while (const std::optional<uint16_t> key = frontEnd_->NextKey()) keyboard.Push(*key);
+        if (const std::optional<uint8_t> code = frontEnd_->StopRequested()) Exit(*code);
+    }
+    return read.value;
+}
+
+uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
+    if (player_->IsPlaying()) return PlayerAlreadyPlaying;
+    std::vector<uint8_t> module;
+    if (const uint16_t status = ReadModule(files, moduleName, module); status != PlayerPlaying) return status;
+    if (!TakenAsOurEngineTakesIt(module)) return PlayerCannotRead;
+    return player_->Start(std::move(module), rate);
+}
+
+void Machine::Exit(uint8_t code) {
+    if (player_->IsPlaying()) player_->Stop();
+    throw ProgramExit{code};
+}
+
+void Machine::RunTimeError(uint8_t number, const void* address) {
+    vga.SetRefresh(true);
+    vga.SetMode(vga::TextMode);
+    output_ += RunTimeErrorReport(number, address);
+    Exit(number);
+}
+
+}  // namespace pc

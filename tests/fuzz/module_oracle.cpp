@@ -6,6 +6,7 @@
 
 #include "machines/linux/xmp_player.h"
 #include "machines/pc/virtual_pc.h"
+#include "player/disguised_formats.h"
 #include "player/song.h"
 
 namespace fuzz {
@@ -14,10 +15,14 @@ constexpr uint16_t MixRate = 12000;  // the intro's
 constexpr size_t RenderFrames = 4096;
 constexpr int Renders = 3;
 
+// Its loader, and its check of the placed patterns and samples.
 bool OurEngineTakes(std::span<const uint8_t> module) {
     player::Song song;
-    return module.size() <= UINT32_MAX &&
-           player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song);
+    if (module.size() > UINT32_MAX || !player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song))
+        return false;
+    std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
+    player::PlaceModule(module.data(), song, memory.data());
+    return player::HoldsProTrackerData(song, memory.data());
 }
 }  // namespace
 

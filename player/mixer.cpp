@@ -41,7 +41,7 @@ void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t c
         const Sample& sample = player.song->samples[channel.instrument - 1];
         const uint32_t start = channel.triggerStart;
         uint32_t end = start + channel.triggerLength;
-        if (end > sample.words) end = sample.words;  // as far as the file held the sample
+        if (end > sample.words) end = sample.words;  // within the sample
         voice.playing = start < end;
         voice.started = true;
         voice.paragraph = sample.paragraph;
@@ -114,8 +114,6 @@ void UpdateVoices(Player& player) {
     for (uint8_t i = 0; i < mod::Channels; ++i)
         UpdateVoice(player, player.channels[i], player.voices[i], player.channelVolumes[i]);
 }
-
-
 
 void MixSamples(Player& player, uint16_t* first, uint16_t count) {
     while (count) {

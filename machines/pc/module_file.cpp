@@ -22,6 +22,10 @@ bool TakenAsOurEngineTakesIt(Bytes& file) {
     Bytes memory(size_t{song.paragraphs} * player::ParagraphBytes);
     player::PlaceModule(file.data(), song, memory.data());
     if (!player::HoldsProTrackerData(song, memory.data())) return false;
+    // The song's length as played, no garbage in the order list past it.
+    file[mod::SongLengthAt] = song.length;
+    for (uint16_t i = song.length; i < mod::OrderCount; ++i)
+        if (file[mod::OrderAt + i] >= mod::FirstNonPattern) file[mod::OrderAt + i] = 0;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         uint8_t* instrument = &file[mod::InstrumentsAt + i * mod::InstrumentBytes];
         instrument[mod::FinetuneAt] = song.samples[i].finetune;

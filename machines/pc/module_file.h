@@ -21,8 +21,10 @@ uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_
 // once placed: the one rule for which modules play, on DOS, in the page and
 // on the host (libxmp would play far more). A file it
 // takes is made to say what the engine reads, in what libxmp would refuse:
-// each instrument's finetune and volume as the loader reads them (a volume
-// above 64 is 64), and no instrument in a cell that names one past 31.
+// the song's length as played (at most 128), no garbage of 80h and above in
+// the order list past the song, each instrument's finetune and volume as
+// the loader reads them (a volume above 64 is 64), and no instrument in a
+// cell that names one past 31.
 bool TakenAsOurEngineTakesIt(std::vector<uint8_t>& file);
 
 }  // namespace pc

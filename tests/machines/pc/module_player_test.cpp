@@ -64,9 +64,17 @@ int Peak(const std::vector<int16_t>& samples, int channel) {
 }
 
 // Entries of 80h and above in the order list past the song, as old
-// trackers left them.
-std::vector<uint8_t> GarbagePastTheSong(std::vector<uint8_t> file) {
-    for (uint16_t i = file[mod::SongLengthAt]; i < mod::OrderCount; ++i) file[mod::OrderAt + i] = 0xA0;
+// trackers left them; under the Startrekker tag libxmp would refuse them.
+std::vector<uint8_t> GarbagePastTheSong(std::vector<uint8_t> file, const char* signature) {
+    for (uint16_t i = file[mod::SongLengthAt]; i < mod::OrderCount; ++i)
+        file[mod::OrderAt + i] = static_cast<uint8_t>(mod::FirstNonPattern + i);
+    std::copy_n(signature, mod::SignatureBytes, file.begin() + mod::SignatureAt);
+    return file;
+}
+
+// A song length above 128: all 128 positions play.
+std::vector<uint8_t> LongerThanTheOrderList(std::vector<uint8_t> file) {
+    file[mod::SongLengthAt] = 0xC0;
     return file;
 }
 
@@ -91,7 +99,9 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
         {"only the header", "tolvu.mod", {song.begin(), song.begin() + 1084}, 1},
         {"no module", "tolvu.mod", std::vector<uint8_t>(song.size(), 'x'), 1},
         {"larger than conventional memory", "tolvu.mod", std::vector<uint8_t>(640 * 1024 + 1), 4},
-        {"garbage past the song", "tolvu.mod", GarbagePastTheSong(song), 0},
+        {"garbage past the song", "tolvu.mod", GarbagePastTheSong(song, "M.K."), 0},
+        {"garbage past the song under FLT4", "tolvu.mod", GarbagePastTheSong(song, "FLT4"), 0},
+        {"a song longer than the order list", "tolvu.mod", LongerThanTheOrderList(song), 0},
         {"Mod's Grave's eight channels", "tolvu.mod", player_test::ModsGraveFile(), 1},
         {"UNIC Tracker's cells", "tolvu.mod", player_test::UnicFile(), 1},
         {"NoiseRunner's layout", "tolvu.mod", player_test::NoiseRunnerFile(), 1},

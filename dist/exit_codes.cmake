@@ -1,12 +1,12 @@
 # The exit codes the man page names, read from the code that names them:
 # exit_code(VARIABLE FILE CONSTANT) sets VARIABLE to CONSTANT's value in FILE
-# (a line `constexpr <type> CONSTANT = <number>;`).
+# (a line `constexpr <type> CONSTANT = <number>;` or `#define CONSTANT <number>`).
 function(exit_code variable file constant)
-  file(STRINGS ${file} lines REGEX "constexpr [a-z0-9_]+ ${constant} = [0-9]+;")
-  if(NOT lines MATCHES "= ([0-9]+)")
+  file(STRINGS ${file} lines REGEX "(constexpr [a-z0-9_]+ ${constant} =|#define ${constant}) [0-9]+")
+  if(NOT lines MATCHES "${constant}( =)? ([0-9]+)")
     message(FATAL_ERROR "${file} names no ${constant}")
   endif()
-  set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${variable} ${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()
 
 exit_code(USAGE_EXIT_CODE ${DORVANE_ROOT}/machines/linux/host_program.h UsageExitCode)
@@ -16,4 +16,4 @@ exit_code(SIGNAL_EXIT_BASE ${DORVANE_ROOT}/machines/linux/signals.h SignalExitBa
 exit_code(DOS_FILE_NOT_FOUND ${DORVANE_ROOT}/hardware/dos_errors.h FileNotFound)
 exit_code(DOS_ACCESS_DENIED ${DORVANE_ROOT}/hardware/dos_errors.h AccessDenied)
 exit_code(DOS_SHORT_READ ${DORVANE_ROOT}/hardware/dos_errors.h ShortRead)
-exit_code(CTRL_BREAK_EXIT ${DORVANE_ROOT}/hardware/dos_errors.h CtrlBreakExit)
+exit_code(CTRL_BREAK_EXIT ${DORVANE_ROOT}/hardware/dos_errors.h DOS_CTRL_BREAK_EXIT)

@@ -1,7 +1,11 @@
 // The error numbers of DOS's calls, and those of the run-time library that
-// end a program with them as its exit code.
+// end a program with them as its exit code. What the DOS assembly needs is a
+// macro too.
 #pragma once
 
+#define DOS_CTRL_BREAK_EXIT 255  // Ctrl-Break or Ctrl-C
+
+#ifndef __ASSEMBLER__
 #include <stdint.h>
 
 namespace dos {
@@ -12,7 +16,8 @@ constexpr uint8_t NoHandleLeft = 4;
 constexpr uint8_t AccessDenied = 5;
 constexpr uint8_t InvalidHandle = 6;
 
-constexpr uint8_t ShortRead = 100;       // a read that ended before its count: "disk read error"
-constexpr uint8_t CtrlBreakExit = 255;   // Ctrl-Break or Ctrl-C
+constexpr uint8_t ShortRead = 100;  // a read that ended before its count: "disk read error"
+constexpr uint8_t CtrlBreakExit = DOS_CTRL_BREAK_EXIT;
 
 }  // namespace dos
+#endif

@@ -1,12 +1,12 @@
 // DOS files, read-only, with the I/O check: a failing call ends the program
 // with the run-time error report at the location it returns to.
 #include "machines/dos/dos.h"
+#include "hardware/dos_errors.h"
 #include "intro/machine.h"
 
 namespace {
 
 constexpr uint8_t ReadOnlyAccess = 0;
-constexpr uint8_t ShortRead = 100;
 constexpr uint8_t MaxNameLength = 79;
 
 // Tiny model: every call site lies in the program's first segment.
@@ -67,7 +67,7 @@ uint16_t ReadBlock(DosFile& file, void* buffer, uint16_t count) {
 void ReadExact(DosFile& file, void* buffer, uint16_t count) {
     uint16_t got;
     const uint16_t error = ReadInto(file, buffer, count, got);
-    Check(error != 0 ? error : got != count ? ShortRead : 0, CallerOffset());
+    Check(error != 0 ? error : got != count ? dos::ShortRead : 0, CallerOffset());
 }
 
 uint32_t FileSize(DosFile& file) {

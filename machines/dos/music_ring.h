@@ -9,7 +9,7 @@
 #include "player/player.h"
 
 constexpr uint16_t RingSamples = 2048;
-constexpr uint16_t RingBytes = RingSamples * 2;  // as RingMask in timer_handler.s
+constexpr uint16_t RingBytes = RingSamples * 2;  // as RingMask in timer_handler.S
 // A block: what the ring has room for, within these bounds (a frame's
 // worth is the usual).
 constexpr uint16_t MinBlockSamples = 64;

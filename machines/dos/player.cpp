@@ -8,6 +8,7 @@
 #include "machines/dos/module_file.h"
 #include "machines/dos/music_ring.h"
 #include "machines/dos/sound_blaster.h"
+#include "hardware/pit_ports.h"
 #include "machines/dos/timer.h"
 #include "machines/dos/timer_handler.h"
 
@@ -44,8 +45,8 @@ void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_
     if (status != PlayerPlaying) return;
     // The engine mixes at the rate the timer really runs at.
     const uint16_t rate = mixRate < player::MinMixRate ? player::MinMixRate : mixRate;
-    const auto divisor = static_cast<uint16_t>(PitClock / rate);
-    player::StartPlayer(MusicEngine, Song, ModuleSegment, {PitClock, divisor}, repeatMode == RepeatEndlessly);
+    const auto divisor = static_cast<uint16_t>(pit::ClockHz / rate);
+    player::StartPlayer(MusicEngine, Song, ModuleSegment, {pit::ClockHz, divisor}, repeatMode == RepeatEndlessly);
     __builtin_memcpy(MusicEngine.channelVolumes, ChannelVolumes, sizeof ChannelVolumes);
     StartRing();
     WriteDsp(DspSpeakerOn);
@@ -57,7 +58,7 @@ void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_
 void PlayerStop() {
     if (!Playing) return;
     Playing = false;
-    SwapTimer(OldTimerVector, StandardDivisor);
+    SwapTimer(OldTimerVector, pit::StandardDivisor);
     WriteDsp(DspSpeakerOff);
     SetDosClockFromRtc();
     FreeParagraphs(ModuleSegment);

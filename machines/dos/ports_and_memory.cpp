@@ -3,7 +3,7 @@
 #include "intro/machine.h"
 
 namespace {
-constexpr uint16_t VideoSegment = 0xA000;
+using vga::VideoSegment;
 }
 
 uint8_t PortIn(uint16_t port) {

@@ -1,6 +1,7 @@
 // Start-up and exit of the run-time library: the vectors it takes over, the
 // Ctrl-Break and Ctrl-C handling, and the run-time error report.
 #include "machines/dos/dos.h"
+#include "hardware/dos_errors.h"
 #include "intro/machine.h"
 #include "intro/module_player.h"
 
@@ -30,7 +31,6 @@ constexpr Handler Handlers[] = {
     {0x24, CriticalErrorHandler},
 };
 
-constexpr uint8_t CtrlBreakExit = 255;
 
 FarPtr SavedVectors[VectorCount];
 bool VectorsSaved;
@@ -84,7 +84,7 @@ void ExitProgram(uint8_t code) {
     if (CtrlBreakSeen) {
         EmptyKeyboardBuffer();
         WriteOutput("^C\r\n", 4);
-        code = CtrlBreakExit;
+        code = dos::CtrlBreakExit;
     }
     asm volatile("int $0x21" : : "a"(DosCall(ExitFunction, code)));
     __builtin_unreachable();

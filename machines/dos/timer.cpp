@@ -1,12 +1,9 @@
 #include "machines/dos/timer.h"
 
+#include "hardware/pit_ports.h"
+
 namespace {
-
-constexpr uint16_t PitChannel0Port = 0x40;
-constexpr uint16_t PitCommandPort = 0x43;
-constexpr uint8_t Channel0SquareWave = 0x36;  // channel 0, low then high byte, mode 3, binary
-constexpr uint16_t TimerVectorEntry = 0x08 * 4;
-
+constexpr uint16_t TimerVectorEntry = VectorEntry(pit::TimerVector).offset;
 }  // namespace
 
 FarPtr SwapTimer(FarPtr vector, uint16_t divisor) {
@@ -25,7 +22,8 @@ FarPtr SwapTimer(FarPtr vector, uint16_t divisor) {
         "outb %%al, %6\n\t"
         "popfw"
         : "+r"(vector.offset), "+r"(vector.segment)
-        : "Q"(divisor), "i"(TimerVectorEntry), "i"(Channel0SquareWave), "N"(PitCommandPort), "N"(PitChannel0Port)
+        : "Q"(divisor), "i"(TimerVectorEntry), "i"(pit::Channel0SquareWave), "N"(pit::CommandPort),
+          "N"(pit::Channel0Port)
         : "eax", "memory", "cc");
     return vector;
 }

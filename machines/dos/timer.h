@@ -6,10 +6,7 @@
 
 #include "intro/machine.h"
 
-constexpr uint32_t PitClock = 1193182;    // Hz
-constexpr uint16_t StandardDivisor = 0;  // 65536: 18.2 interrupts a second
-
 // Puts `vector` into 08h and `divisor` into channel 0; returns the vector
 // that was there. The player takes the timer with its handler and gives it
-// back with that vector and StandardDivisor.
+// back with that vector and pit::StandardDivisor.
 FarPtr SwapTimer(FarPtr vector, uint16_t divisor);

@@ -1,4 +1,4 @@
-// The timer interrupt of the music (timer_handler.s) and what it reads
+// The timer interrupt of the music (timer_handler.S) and what it reads
 // besides the ring and the DSP port.
 #pragma once
 

@@ -7,6 +7,11 @@
 #include <span>
 #include <utility>
 
+#include "hardware/dsp_ports.h"
+#include "hardware/pic_ports.h"
+#include "hardware/pit_ports.h"
+#include "hardware/vga_registers.h"
+
 namespace real_mode {
 namespace {
 constexpr uint16_t PspSegment = 0x0800;
@@ -15,16 +20,13 @@ constexpr uint16_t ReturnFromCriticalError = 0x0100;  // in the firmware segment
 constexpr uint8_t ReturnFromCriticalErrorCall = 0xF1;
 constexpr uint16_t FailedOnCriticalError = 83;
 constexpr uint8_t DriveNotReady = 2;  // critical error code: 150 + 2
-constexpr uint16_t RetraceBit = 0x08;
 constexpr uint16_t AnyKey = 0x1C0D;
 constexpr uint8_t OldTimerCall = 0xF2;
 constexpr uint16_t ExeHandle = 5;
 constexpr uint16_t ModuleHandle = 6;
 constexpr uint16_t DspBase = 0x220;
-constexpr uint32_t PitClock = 1193182;
 constexpr uint8_t DirectOutput = 0x10;
-constexpr uint8_t EndOfInterrupt = 0x20;
-constexpr uint8_t TimerVector = 0x08;
+using pit::TimerVector;
 constexpr uint16_t NotEnoughMemory = 8;
 constexpr uint16_t AccessDenied = 5;
 }  // namespace
@@ -44,19 +46,19 @@ FakeDos::FakeDos(std::vector<uint8_t> exe, const Behaviour& behaviour)
         pc_.WriteWord(TimerVector * 4, OldTimerHandlerOffset);
         pc_.WriteWord(TimerVector * 4 + 2, Pc::FirmwareSegment);
         if (behaviour.sound->countInterruptInstructions) pc_.beforeInstruction = [this] { BeforeInstruction(); };
-        untilTimerInterrupt_ = behaviour.sound->instructionsPerSecond * 65536ull / PitClock;
+        untilTimerInterrupt_ = behaviour.sound->instructionsPerSecond * 65536ull / pit::ClockHz;
     }
 }
 
 uint16_t FakeDos::ProgramWord(uint16_t offset) const { return pc_.Word(Linear(ImageSegment, offset)); }
 
 uint8_t FakeDos::PortIn(uint16_t port) {
-    if (port == 0x3DA) return retrace_ ^= RetraceBit;
+    if (port == vga::InputStatusPort) return retrace_ ^= vga::RetraceBit;
     if (!behaviour_.sound) return 0xFF;
     switch (port) {
-        case DspBase + 0x0E: return dspAnswerWaits ? 0xFF : 0x7F;
-        case DspBase + 0x0A: dspAnswerWaits = false; return 0xAA;
-        case DspBase + 0x0C: return 0x7F;  // ready for a byte
+        case DspBase + dsp::ReadStatusPort: return dspAnswerWaits ? 0xFF : 0x7F;
+        case DspBase + dsp::ReadDataPort: dspAnswerWaits = false; return dsp::ResetAnswer;
+        case DspBase + dsp::WritePort: return 0x7F;  // ready for a byte
         default: return 0xFF;
     }
 }
@@ -64,11 +66,11 @@ uint8_t FakeDos::PortIn(uint16_t port) {
 void FakeDos::PortOut(uint16_t port, uint8_t value) {
     if (!behaviour_.sound) return;
     switch (port) {
-        case DspBase + 0x06:
+        case DspBase + dsp::ResetPort:
             if (value == 1) dspReset_ = true;
             if (value == 0 && dspReset_) dspReset_ = false, dspAnswerWaits = true;
             return;
-        case DspBase + 0x0C:
+        case DspBase + dsp::WritePort:
             if (sampleNext_) {
                 sound.samples.push_back(value);
                 sampleNext_ = false;
@@ -77,15 +79,15 @@ void FakeDos::PortOut(uint16_t port, uint8_t value) {
             sound.dspCommands.push_back(value);
             sampleNext_ = value == DirectOutput;
             return;
-        case 0x43:
-        case 0x40:
+        case pit::CommandPort:
+        case pit::Channel0Port:
             sound.timerWrites.push_back({port, value});
-            if (port == 0x43) divisorBytes_.clear();
-            if (port == 0x40) divisorBytes_.push_back(value);
+            if (port == pit::CommandPort) divisorBytes_.clear();
+            if (port == pit::Channel0Port) divisorBytes_.push_back(value);
             if (divisorBytes_.size() == 2) timerDivisor_ = static_cast<uint16_t>(divisorBytes_[0] | divisorBytes_[1] << 8);
             return;
-        case 0x20:
-            if (value == EndOfInterrupt) timerInService_ = false;
+        case pic::CommandPort:
+            if (value == pic::EndOfInterrupt) timerInService_ = false;
             return;
         default: return;
     }
@@ -129,7 +131,7 @@ void FakeDos::Run() {
         untilTimerInterrupt_ -= std::min(untilTimerInterrupt_, count);
         if (untilTimerInterrupt_ == 0 && !timerInService_ && (Reg(UC_X86_REG_FLAGS) & InterruptFlag)) {
             const uint32_t divisor = timerDivisor_ == 0 ? 65536 : timerDivisor_;
-            untilTimerInterrupt_ = behaviour_.sound->instructionsPerSecond * uint64_t{divisor} / PitClock;
+            untilTimerInterrupt_ = behaviour_.sound->instructionsPerSecond * uint64_t{divisor} / pit::ClockHz;
             timerInService_ = true;
             ++sound.timerInterrupts;
             interrupted_.push_back({Linear(Reg(UC_X86_REG_CS), Reg(UC_X86_REG_IP)), Reg(UC_X86_REG_SS), Reg(UC_X86_REG_SP)});

@@ -1,6 +1,6 @@
 # add_dos_program(<name> SOURCES <files...> [ENTRY <symbol>] [PICTURE <file.pcx>] OUTPUT <file.exe>)
 #
-# Builds a DOS .EXE with this tree's toolchain: .cpp (freestanding C++) and .s
+# Builds a DOS .EXE with this tree's toolchain: .cpp (freestanding C++) and .s or .S
 # (.code16 GNU assembly) sources, linked in the tiny model and written by the
 # EXE writer (load image padded to PictureOffset bytes, maximum allocation =
 # minimum, so the program can EXEC others without shrinking itself).

@@ -13,6 +13,9 @@ set(CMAKE_CXX_FLAGS
 -fno-stack-protector -malign-data=abi -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 \
 -ffunction-sections -fdata-sections -nostdlib -DDORVANE_DOS"
   CACHE STRING "Flags of real-mode DOS code" FORCE)
-set(CMAKE_ASM_COMPILE_OBJECT "<CMAKE_ASM_COMPILER> --32 <INCLUDES> -o <OBJECT> <SOURCE>")
+# Assembly goes through the C preprocessor first, so that .S files take the
+# hardware's facts from hardware/.
+set(CMAKE_ASM_COMPILE_OBJECT
+  "<CMAKE_CXX_COMPILER> -E -undef -x assembler-with-cpp <INCLUDES> <SOURCE> | <CMAKE_ASM_COMPILER> --32 <INCLUDES> -o <OBJECT>")
 set(CMAKE_CXX_LINK_EXECUTABLE
   "<CMAKE_LINKER> -m elf_i386 <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")

@@ -14,6 +14,7 @@
 #include "player/engine_run.h"
 #include "player/fixture_modules.h"
 #include "support/elf_symbols.h"
+#include "hardware/pit_ports.h"
 #include "support/fake_dos.h"
 #include "support/module_rule.h"
 
@@ -33,8 +34,10 @@ constexpr player::MixRate TimerRate{PitClock, Divisor};
 constexpr uint8_t SpeakerOn = 0xD1, SpeakerOff = 0xD3, DirectOutput = 0x10;
 constexpr uint64_t ChainInterval = MixRate * 10 / 182;  // 659
 constexpr uint16_t MusicStatusOffset = 4;               // in MusicSettings
-const std::vector<TimerWrite> TakeTimer = {{0x43, 0x36}, {0x40, Divisor}, {0x40, 0}};
-const std::vector<TimerWrite> GiveBackTimer = {{0x43, 0x36}, {0x40, 0}, {0x40, 0}};
+const std::vector<TimerWrite> TakeTimer = {
+    {pit::CommandPort, pit::Channel0SquareWave}, {pit::Channel0Port, Divisor}, {pit::Channel0Port, 0}};
+const std::vector<TimerWrite> GiveBackTimer = {
+    {pit::CommandPort, pit::Channel0SquareWave}, {pit::Channel0Port, 0}, {pit::Channel0Port, 0}};
 
 std::vector<uint8_t> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);

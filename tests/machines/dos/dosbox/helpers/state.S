@@ -4,10 +4,11 @@
 # read from PIT channel 0 over two BIOS clock ticks (a word), the DOS time
 # (CX and DX of int 21h AH=2Ch) and the real-time clock's (CX and DX of
 # int 1Ah AH=02h, BCD).
+#include "hardware/pit_ports.h"
     .code16
     .set BiosTicks, 0x6c        # in segment 40h
-    .set PitCommandPort, 0x43
-    .set PitChannel0Port, 0x40
+    .set PitCommandPort, PIT_COMMAND_PORT
+    .set PitChannel0Port, PIT_CHANNEL0_PORT
     .set LatchChannel0, 0x00
     .set TicksToWatch, 2
     .text

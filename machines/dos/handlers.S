@@ -1,11 +1,12 @@
 # Interrupt handlers of the run-time library. Those that end the program
 # load DS = ES = SS = the program's segment and the entry stack, then call
 # C++ (regparm(3): arguments in EAX, EDX, ECX), which never returns.
+#include "hardware/dos_errors.h"
         .code16
         .section .text.handlers, "ax"
 
         .equ DivideError, 200
-        .equ CtrlCExit, 255
+        .equ CtrlCExit, DOS_CTRL_BREAK_EXIT
         .equ CriticalErrorBase, 150
         .equ FailTheCall, 3
 

@@ -12,6 +12,8 @@
 # frame after the last; one that those looks miss (it lasts less than an
 # interrupt's time, and the two clocks drift slowly) is taken to have come
 # when it was due.
+#include "hardware/pic_ports.h"
+#include "hardware/vga_registers.h"
         .code16
         .section .text.timer_handler, "ax"
 
@@ -19,10 +21,10 @@
         .equ MixBias, 0x8000            # player::MixBias: a word before mixing
         .equ DirectOutput, 0x10
         .equ Silence, 0x80
-        .equ PicCommandPort, 0x20
-        .equ EndOfInterrupt, 0x20
-        .equ VgaStatusPort, 0x3da
-        .equ VerticalRetrace, 0x08
+        .equ PicCommandPort, PIC_COMMAND_PORT
+        .equ EndOfInterrupt, PIC_END_OF_INTERRUPT
+        .equ VgaStatusPort, VGA_INPUT_STATUS_PORT
+        .equ VerticalRetrace, VGA_RETRACE_BIT
         .equ FrameInterrupts, 172       # 1193182 / 99 Hz over 70.086 Hz
         .equ MixDelay, 48               # from the retrace to the block: 4 ms
         .equ LookEarly, 4               # the first look, before the retrace is due

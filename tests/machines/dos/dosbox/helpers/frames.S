@@ -2,6 +2,7 @@
 # interrupt at 1024 Hz counting time; at each of its first n key tests (one
 # every 8 frames of the intro) records the count, and at the nth writes
 # FRAMES.BIN (n 32-bit counts) and puts a key into the buffer.
+#include "hardware/pic_ports.h"
     .set WithRunHooks, 1
     .include "run_hooked.inc"
 
@@ -13,7 +14,7 @@
     .set RateBits, 0x0f
     .set Rate1024Hz, 0x06
     .set PeriodicInterrupt, 0x40
-    .set SlaveMaskPort, 0xa1
+    .set SlaveMaskPort, PIC_SLAVE_MASK_PORT
     .set Irq8, 0x01
     .set MaxKeyTests, 4096
 
@@ -81,9 +82,9 @@ ClockHook:
     addw $1, %cs:ClockCount
     adcw $0, %cs:ClockCount + 2
     READ_CMOS RegisterC
-    mov $0x20, %al
-    out %al, $0xa0
-    out %al, $0x20
+    mov $PIC_END_OF_INTERRUPT, %al
+    out %al, $PIC_SLAVE_COMMAND_PORT
+    out %al, $PIC_COMMAND_PORT
     pop %ax
     iret
 

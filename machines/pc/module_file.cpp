@@ -15,13 +15,15 @@ constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
 constexpr uint8_t HighNibble = 0xF0;     // a cell's instrument, in its bytes 0 and 2
 }  // namespace
 
-bool TakenAsOurEngineTakesIt(Bytes& file) {
+uint16_t ModuleStatus(Bytes& file) {
     player::Song song;
     if (file.size() > UINT32_MAX || !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
-        return false;
-    Bytes memory(size_t{song.paragraphs} * player::ParagraphBytes);
+        return PlayerCannotRead;
+    const size_t placed = size_t{song.paragraphs} * player::ParagraphBytes;
+    if (placed > ConventionalMemory) return PlayerOutOfMemory;
+    Bytes memory(placed);
     player::PlaceModule(file.data(), song, memory.data());
-    if (!player::HoldsProTrackerData(song, memory.data())) return false;
+    if (!player::HoldsProTrackerData(song, memory.data())) return PlayerCannotRead;
     // The song's length as played, no garbage in the order list past it.
     file[mod::SongLengthAt] = song.length;
     for (uint16_t i = song.length; i < mod::OrderCount; ++i)
@@ -37,7 +39,7 @@ bool TakenAsOurEngineTakesIt(Bytes& file) {
         cell[0] &= ~HighNibble;
         cell[2] &= ~HighNibble;
     }
-    return true;
+    return PlayerPlaying;
 }
 
 uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {

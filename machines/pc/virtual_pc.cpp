@@ -41,7 +41,7 @@ uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
     if (player_->IsPlaying()) return PlayerAlreadyPlaying;
     std::vector<uint8_t> module;
     if (const uint16_t status = ReadModule(files, moduleName, module); status != PlayerPlaying) return status;
-    if (!TakenAsOurEngineTakesIt(module)) return PlayerCannotRead;
+    if (const uint16_t status = ModuleStatus(module); status != PlayerPlaying) return status;
     return player_->Start(std::move(module), rate);
 }
 

@@ -1,6 +1,6 @@
-// The page's module player: the module the virtual PC read and checked goes
-// to the page, whose AudioWorklet plays it with our engine once the
-// browser's audio runs. Nothing renders here: the worklet does, on the
+// The page's module player: the module the virtual PC read and checked (by
+// our engine's own rule) goes to the page, whose AudioWorklet plays it with
+// our engine once the browser's audio runs. Nothing renders here: the worklet does, on the
 // browser's audio thread.
 #pragma once
 

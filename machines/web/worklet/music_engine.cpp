@@ -8,7 +8,7 @@ namespace {
 using pc::ConventionalMemory;
 
 uint8_t File[ConventionalMemory];
-uint8_t Memory[ConventionalMemory];  // MusicStatus keeps modules to this
+uint8_t Memory[ConventionalMemory];  // the virtual PC's check keeps modules to this
 uint8_t Block[MusicBlockLimit];
 player::Song Song;
 player::Player Player;

@@ -5,11 +5,6 @@
 
 #include <stdint.h>
 
-// PlayerStart's status for a module file of `bytes` bytes: whether our
-// engine plays it in conventional memory. The page's intro asks before
-// the module goes to the worklet.
-uint16_t MusicStatus(const uint8_t* file, uint32_t bytes);
-
 extern "C" {
 
 // Where to copy a module file of `bytes` bytes, or 0 when it is larger than
@@ -17,7 +12,7 @@ extern "C" {
 uint8_t* MusicFileBuffer(uint32_t bytes);
 
 // Starts the file copied to MusicFileBuffer at `mixRate` Hz, looping to the
-// first position after the last: a file MusicStatus took. Returns
+// first position after the last: a file the virtual PC's check took. Returns
 // PlayerStart's status: 0 playing, 1 when the engine cannot read it.
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate);
 

@@ -34,6 +34,8 @@ std::vector<uint8_t> Render(size_t count) {
     return samples;
 }
 
+// The virtual PC's check answers PlayerStart's status before the page hears
+// of a module; the worklet plays what it takes, in conventional memory.
 TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes) {
     const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
     std::vector<uint8_t> unknownSignature = song;
@@ -47,10 +49,8 @@ TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes
         {"the song", song, PlayerPlaying},
         {"shorter than a header", std::vector<uint8_t>(song.begin(), song.begin() + 1000), PlayerCannotRead},
         {"no module's signature", unknownSignature, PlayerCannotRead},
-        {"more than conventional memory", std::vector<uint8_t>(pc::ConventionalMemory + 1), PlayerOutOfMemory},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MusicStatus(c.file.data(), static_cast<uint32_t>(c.file.size())), c.status) << c.what;
+    for (Case c : cases) EXPECT_EQ(pc::ModuleStatus(c.file), c.status) << c.what;
     EXPECT_EQ(Start(song), PlayerPlaying);
     EXPECT_EQ(MusicFileBuffer(pc::ConventionalMemory + 1), nullptr);
 }

@@ -9,8 +9,12 @@ void ProgramFrontEnd::SamplesDue(double now) {
     if (audio_) audio_->CatchUp(now);
 }
 
+// The view is shown the frame and asked for its key presses once a frame.
 void ProgramFrontEnd::ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) {
-    if (view_) view_->Present(frame);
+    if (view_) {
+        view_->Present(frame);
+        keysPressed_ += view_->TakeKeyPresses();
+    }
     if (recorder_) recorder_->Add(frame);
     if (keyAfterFrames_ && framesShown >= *keyAfterFrames_) {
         ++keysPressed_;
@@ -20,7 +24,6 @@ void ProgramFrontEnd::ShowFrame(const pc::ShownFrame& frame, uint64_t framesShow
 
 // Every key press reaches the intro as the space bar: any key ends it.
 std::optional<uint16_t> ProgramFrontEnd::NextKey() {
-    if (view_) keysPressed_ += view_->TakeKeyPresses();
     if (keysPressed_ == 0) return std::nullopt;
     --keysPressed_;
     return pc::Keyboard::Space;

@@ -17,13 +17,13 @@ constexpr uint8_t HighNibble = 0xF0;     // a cell's instrument, in its bytes 0 
 
 uint16_t ModuleStatus(Bytes& file) {
     player::Song song;
-    if (file.size() > UINT32_MAX || !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
+    if (file.size() > UINT32_MAX || player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song) != player::Refusal::None)
         return PlayerCannotRead;
     const size_t placed = size_t{song.paragraphs} * player::ParagraphBytes;
     if (placed > ConventionalMemory) return PlayerOutOfMemory;
     Bytes memory(placed);
     player::PlaceModule(file.data(), song, memory.data());
-    if (!player::HoldsProTrackerData(song, memory.data())) return PlayerCannotRead;
+    if (player::HoldsProTrackerData(song, memory.data()) != player::Refusal::None) return PlayerCannotRead;
     // The song's length as played, no garbage in the order list past it.
     file[mod::SongLengthAt] = song.length;
     for (uint16_t i = song.length; i < mod::OrderCount; ++i)

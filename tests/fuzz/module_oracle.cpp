@@ -18,11 +18,11 @@ constexpr int Renders = 3;
 // Its loader, and its check of the placed patterns and samples.
 bool OurEngineTakes(std::span<const uint8_t> module) {
     player::Song song;
-    if (module.size() > UINT32_MAX || !player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song))
+    if (module.size() > UINT32_MAX || player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song) != player::Refusal::None)
         return false;
     std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
     player::PlaceModule(module.data(), song, memory.data());
-    return player::HoldsProTrackerData(song, memory.data());
+    return player::HoldsProTrackerData(song, memory.data()) == player::Refusal::None;
 }
 }  // namespace
 

@@ -17,7 +17,7 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (!player::ReadModuleHeader(File, bytes, Song)) return PlayerCannotRead;
+    if (player::ReadModuleHeader(File, bytes, Song) != player::Refusal::None) return PlayerCannotRead;
     player::PlaceModule(File, Song, Memory);
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;

@@ -122,8 +122,13 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     machine.files.SetDirectory(drive);
     std::unique_ptr<VideoRecorder> recorder;
     if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
-    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(),
-                             options.keyAfterFrames);
+    // Lines for standard error: at once, or once the terminal is ours again.
+    std::vector<std::string> later;
+    const auto say = [&](const std::string& line) {
+        if (choice == FrontEndChoice::Terminal) later.push_back(line);
+        else std::fprintf(stderr, "dorvane: %s\n", line.c_str());
+    };
+    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say);
     machine.Connect(frontEnd);
     int code = machine.Run(RunIntro);
     machine.Player().Stop();  // the music stops before the audio goes
@@ -131,6 +136,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     audio = {};
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
+    for (const std::string& line : later) std::fprintf(stderr, "dorvane: %s\n", line.c_str());
     if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());

@@ -5,11 +5,14 @@
 
 namespace pc {
 
-uint16_t LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory) {
-    if (!player::ReadModuleHeader(file, bytes, song)) return PlayerCannotRead;
-    if (song.paragraphs * player::ParagraphBytes > ModuleMemoryBytes) return PlayerOutOfMemory;
+ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory) {
+    if (const player::Refusal refusal = player::ReadModuleHeader(file, bytes, song); refusal != player::Refusal::None)
+        return {PlayerCannotRead, refusal, 0};
+    const uint32_t needed = song.paragraphs * player::ParagraphBytes;
+    if (needed > ModuleMemoryBytes) return {PlayerOutOfMemory, player::Refusal::None, needed};
     player::PlaceModule(file, song, memory);
-    return player::HoldsProTrackerData(song, memory) ? PlayerPlaying : PlayerCannotRead;
+    const player::Refusal refusal = player::HoldsProTrackerData(song, memory);
+    return {refusal == player::Refusal::None ? PlayerPlaying : PlayerCannotRead, refusal, needed};
 }
 
 }  // namespace pc

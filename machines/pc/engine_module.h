@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "player/refusal.h"
 #include "player/song.h"
 
 namespace pc {
@@ -13,11 +14,18 @@ namespace pc {
 // Module memory a module's patterns and samples may take on every machine.
 constexpr uint32_t ModuleMemoryBytes = 640 * 1024;
 
+// What LoadModule answers.
+struct ModuleLoad {
+    uint16_t status;          // PlayerStart's
+    player::Refusal refusal;  // why our engine does not play the file: None when it does, or for want of memory
+    uint32_t memoryBytes;     // the module memory the file needs, once its header is read
+};
+
 // Reads the header of `file` (`bytes` long) into `song`, places the
 // patterns and samples in `memory` (ModuleMemoryBytes) and checks what was
-// placed. Returns PlayerStart's status: PlayerPlaying, PlayerCannotRead
-// for a file our engine does not play, PlayerOutOfMemory for one that
-// needs more module memory than there is.
-uint16_t LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory);
+// placed. Status PlayerPlaying, PlayerCannotRead for a file our engine
+// does not play, PlayerOutOfMemory for one that needs more module memory
+// than there is.
+ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory);
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "intro/module_player.h"
 
@@ -10,12 +11,30 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
+
+std::string OpenProblem(uint16_t error) {
+    switch (error) {
+        case DosFiles::NotFound:
+        case DosFiles::PathNotFound:
+            return "not found";
+        case DosFiles::AccessDenied:
+            return "cannot be opened (no regular file, or not readable)";
+        default:
+            return "cannot be opened (DOS error " + std::to_string(error) + ")";
+    }
+}
 }  // namespace
 
-uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > LongestModuleName) return PlayerCannotRead;
+uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file, std::string& problem) {
+    if (name.size() > LongestModuleName) {
+        problem = "a name longer than " + std::to_string(LongestModuleName) + " characters";
+        return PlayerCannotRead;
+    }
     uint16_t handle = 0;
-    if (files.Open(name, handle) != 0) return PlayerCannotRead;
+    if (const uint16_t error = files.Open(name, handle); error != 0) {
+        problem = OpenProblem(error);
+        return PlayerCannotRead;
+    }
     uint16_t status = PlayerPlaying;
     uint32_t size = 0;
     if (files.Size(handle, size) != 0) {
@@ -36,6 +55,8 @@ uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
         at += got;
     }
     files.Close(handle);
+    if (status == PlayerCannotRead) problem = "cannot be read in full";
+    if (status == PlayerOutOfMemory) problem = "larger than conventional memory";
     return status;
 }
 

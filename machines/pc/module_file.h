@@ -14,7 +14,7 @@ namespace pc {
 constexpr uint32_t ConventionalMemory = 640 * 1024;
 
 // The whole file through the DOS layer into `file`; returns PlayerPlaying,
-// or PlayerStart's status that says why not.
-uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file);
+// or PlayerStart's status that says why not, and `problem` says it in words.
+uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file, std::string& problem);
 
 }  // namespace pc

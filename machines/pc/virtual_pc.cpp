@@ -2,6 +2,7 @@
 
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
+#include "machines/pc/music_refusal.h"
 #include "machines/pc/runtime.h"
 
 namespace pc {
@@ -42,11 +43,19 @@ uint8_t Machine::ReadInputStatus() {
 uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
     if (player_->IsPlaying()) return PlayerAlreadyPlaying;
     auto module = std::make_unique<PlacedModule>();
-    if (const uint16_t status = ReadModule(files, moduleName, module->file); status != PlayerPlaying) return status;
-    module->memory.resize(ModuleMemoryBytes);
-    const uint16_t status =
-        LoadModule(module->file.data(), static_cast<uint32_t>(module->file.size()), module->song, module->memory.data());
-    if (status != PlayerPlaying) return status;
+    std::string problem;
+    uint16_t status = ReadModule(files, moduleName, module->file, problem);
+    if (status == PlayerPlaying) {
+        module->memory.resize(ModuleMemoryBytes);
+        const ModuleLoad load = LoadModule(module->file.data(), static_cast<uint32_t>(module->file.size()),
+                                           module->song, module->memory.data());
+        status = load.status;
+        if (status != PlayerPlaying) problem = MusicProblem(load, module->file);
+    }
+    if (status != PlayerPlaying) {
+        frontEnd_->MusicRefused(MusicRefusalLine(moduleName, problem));
+        return status;
+    }
     return player_->Start(std::move(module), rate);
 }
 

@@ -21,7 +21,7 @@ uint16_t EngineStatus(std::span<const uint8_t> module) {
     if (module.size() > pc::ConventionalMemory) return PlayerOutOfMemory;
     player::Song song;
     std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
-    return pc::LoadModule(module.data(), static_cast<uint32_t>(module.size()), song, memory.data());
+    return pc::LoadModule(module.data(), static_cast<uint32_t>(module.size()), song, memory.data()).status;
 }
 }  // namespace
 

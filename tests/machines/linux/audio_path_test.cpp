@@ -22,6 +22,8 @@ namespace {
 
 constexpr uint16_t Rate = 12000;
 
+void MusicMustPlay(const std::string& line) { ADD_FAILURE() << line; }
+
 class ClockedMusic : public HostMachine {
 protected:
     ClockedMusic()
@@ -53,7 +55,7 @@ protected:
     size_t Frames() const { return recorded.size(); }
 
     host::ClockedAudio audio;
-    host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt};
+    host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt, MusicMustPlay};
     std::vector<size_t> blocks;
     std::vector<uint8_t> recorded;
 };
@@ -92,7 +94,7 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
         second.insert(second.end(), samples, samples + count);
     });
     static_cast<host::EnginePlayer&>(again.Player()).SetOutput(&audioAgain);
-    host::ProgramFrontEnd programAgain(nullptr, &audioAgain, nullptr, std::nullopt);
+    host::ProgramFrontEnd programAgain(nullptr, &audioAgain, nullptr, std::nullopt, MusicMustPlay);
     again.Connect(programAgain);
     Start();
     WaitRetraces(50);

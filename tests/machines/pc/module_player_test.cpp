@@ -223,7 +223,7 @@ TEST_F(Player, PlaysOurEnginesRenderScaledByTheLoudness) {
     WriteFile("tolvu.mod", file);
     player::Song song;
     std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
-    ASSERT_EQ(pc::LoadModule(file.data(), static_cast<uint32_t>(file.size()), song, memory.data()), PlayerPlaying);
+    ASSERT_EQ(pc::LoadModule(file.data(), static_cast<uint32_t>(file.size()), song, memory.data()).status, PlayerPlaying);
     player::Player engine;
     player::StartPlayer(engine, song, memory.data(), Rate, true);
     std::vector<uint8_t> expected(TickFrames * 40);

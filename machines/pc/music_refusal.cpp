@@ -30,7 +30,7 @@ constexpr std::array<std::pair<Refusal, const char*>, 8> RefusalTexts = {{
 std::string Tag(const std::vector<uint8_t>& file) {
     if (file.size() < mod::SignatureAt + mod::SignatureBytes) return "unknown";
     const auto tag = file.begin() + mod::SignatureAt;
-    if (!std::all_of(tag, tag + mod::SignatureBytes, [](uint8_t c) { return std::isprint(c); })) return "unprintable";
+    if (!std::all_of(tag, tag + mod::SignatureBytes, [](uint8_t c) { return std::isprint(c) != 0; })) return "unprintable";
     return {tag, tag + mod::SignatureBytes};
 }
 }  // namespace
@@ -44,7 +44,8 @@ std::string MusicProblem(const ModuleLoad& load, const std::vector<uint8_t>& fil
         return "needs " + std::to_string((load.memoryBytes + Kilobyte - 1) / Kilobyte) +
                " KB of memory for its patterns and samples, and DOS leaves the intro " +
                std::to_string(ModuleMemoryBytes / Kilobyte) + " KB";
-    const auto text = std::ranges::find(RefusalTexts, load.refusal, &std::pair<Refusal, const char*>::first);
+    const auto text = std::find_if(RefusalTexts.begin(), RefusalTexts.end(),
+                                   [&](const auto& entry) { return entry.first == load.refusal; });
     if (text == RefusalTexts.end()) return "not played by our engine";
     std::string problem = text->second;
     if (const size_t at = problem.find(TagMark); at != std::string::npos)

@@ -122,6 +122,36 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
     }
 }
 
+// Each refusal says in one line why the intro runs without music; what
+// plays says nothing.
+TEST_F(Player, ARefusedModuleSaysWhyInOneLine) {
+    std::vector<uint8_t> eightChannels = test_module::TwoPositionSongFile();
+    std::copy_n("8CHN", mod::SignatureBytes, eightChannels.begin() + mod::SignatureAt);
+    const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
+    const std::string silent = "; the intro runs without music";
+    const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+        {song, ""},
+        {{}, "tolvu.mod: not found" + silent},
+        {{song.begin(), song.end() - 1}, "tolvu.mod: shorter than its header says (its patterns and samples are not all there)" + silent},
+        {eightChannels, "tolvu.mod: not a four-channel MOD (no tag of one, and not a 15-instrument module)" + silent},
+        {player_test::ModsGraveFile(), "tolvu.mod: not a four-channel MOD (an 8-channel layout under an M.K. tag)" + silent},
+        {player_test::NoiseRunnerFile(), "tolvu.mod: not a four-channel MOD (NoiseRunner's layout under an M.K. tag)" + silent},
+        {player_test::AdpcmFile(), "tolvu.mod: not a four-channel MOD (ModPlug's packed ADPCM samples)" + silent},
+        {std::vector<uint8_t>(640 * 1024 + 1), "tolvu.mod: larger than conventional memory" + silent},
+    };
+    std::vector<std::string> lines;
+    frontEnd.onMusicRefused = [&](const std::string& line) { lines.push_back(line); };
+    for (const auto& [file, line] : cases) {
+        SCOPED_TRACE(line);
+        std::filesystem::remove(folder / "tolvu.mod");
+        if (!file.empty()) WriteFile("tolvu.mod", file);
+        lines.clear();
+        Start();
+        PlayerStop();
+        EXPECT_EQ(lines, line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
+    }
+}
+
 // The one rule for which modules play: our engine's loader decides, and
 // what it takes sounds as the whole module does (a volume byte above 64
 // plays at 64).

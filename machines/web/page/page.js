@@ -21,6 +21,7 @@ const DorvanePage = (() => {
   const againButton = element("again");
   const muteButton = element("mute");
   const fullScreenButton = element("fullscreen");
+  const musicMessage = element("music-message");
   const controls = element("controls");
   const player = element("player");
   const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
@@ -38,6 +39,7 @@ const DorvanePage = (() => {
     startTime: null,
     firstFrameTime: null,
     music: "none",  // then "playing" from PlayerStart's success, "stopped" after PlayerStop
+    musicRefusal: null,  // the line that says why the module did not play, from PlayerStart
   };
   const pendingKeys = [];
   const heldKeys = new Set();
@@ -232,6 +234,11 @@ const DorvanePage = (() => {
         },
         setVolumes: DorvaneMusic.setVolumes,
         get playing() { return DorvaneMusic.playing; },
+        refused(line) {
+          page.musicRefusal = line;
+          musicMessage.textContent = line;
+          musicMessage.hidden = false;
+        },
         stop() {
           DorvaneMusic.stop();
           if (page.music === "playing") page.music = "stopped";

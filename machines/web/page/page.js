@@ -22,6 +22,10 @@ const DorvanePage = (() => {
   const muteButton = element("mute");
   const fullScreenButton = element("fullscreen");
   const musicMessage = element("music-message");
+  // The smoother sound (each voice interpolated at the browser's rate)
+  // instead of the Sound Blaster's, from the next start on.
+  const smoothSound = element("smooth-sound");
+  const smoothBox = smoothSound.querySelector("input");
   const controls = element("controls");
   const player = element("player");
   const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
@@ -202,6 +206,8 @@ const DorvanePage = (() => {
   document.addEventListener("fullscreenchange", labelControls);
   fullScreenButton.hidden = !document.fullscreenEnabled;
   muteButton.hidden = !DorvaneMusic.available;
+  smoothSound.hidden = !DorvaneMusic.available;
+  smoothBox.addEventListener("change", () => { DorvaneMusic.smooth = smoothBox.checked; });
 
   // What the C++ side calls (machines/web/page.h).
   window.Module = {

@@ -19,6 +19,8 @@ while getopts b:n:m: option; do
     esac
 done
 [ -n "$module" ] || module=$build/intro/tolvu.mod
+# The base the build's DOSBox configuration gives the card.
+sbbase=$(sed -n 's/^sbbase=//p' "$build/machines/dos/dosbox.conf")
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 3000
 key_tests=263
@@ -36,7 +38,7 @@ cycles=$cycles
 nosound=true
 [sblaster]
 sbtype=$sbtype
-sbbase=220
+sbbase=$sbbase
 [autoexec]
 mount c "$run/c"
 c:

@@ -1,10 +1,15 @@
 // The Sound Blaster's DSP as software finds it: its ports, base + offset,
-// on the bases 210h-260h, and its answer to a reset.
+// on the bases 210h-260h (220h as cards leave the factory), and its answer
+// to a reset. The build's files around the code take the base as a macro.
 #pragma once
+
+#define DSP_STANDARD_BASE 0x220
 
 #include <stdint.h>
 
 namespace dsp {
+
+constexpr uint16_t StandardBase = DSP_STANDARD_BASE;
 
 constexpr uint16_t FirstBase = 0x210;
 constexpr uint16_t EndBase = 0x270;

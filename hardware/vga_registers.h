@@ -9,6 +9,8 @@
 #define VGA_DAC_READ_INDEX_PORT 0x3C7
 #define VGA_DAC_WRITE_INDEX_PORT 0x3C8
 #define VGA_DAC_DATA_PORT 0x3C9
+// Mode 13h's refresh: the 25.175 MHz dot clock over 800 x 449 dots a frame.
+#define VGA_REFRESH_RATE 70.086
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
@@ -25,6 +27,7 @@ constexpr uint16_t TextSegment = 0xB800;
 constexpr uint16_t TextColumns = 80;
 constexpr uint16_t TextRows = 25;
 
+constexpr double RefreshRate = VGA_REFRESH_RATE;  // frames a second
 constexpr uint16_t InputStatusPort = VGA_INPUT_STATUS_PORT;
 constexpr uint8_t RetraceBit = VGA_RETRACE_BIT;  // set while the vertical retrace lasts
 

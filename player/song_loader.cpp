@@ -5,7 +5,6 @@
 namespace player {
 namespace {
 
-uint16_t BigEndianWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // A signature as one little-endian word, as the header holds it.
 constexpr uint32_t SignatureWord(const char* text) {
@@ -30,9 +29,9 @@ bool KnownSignature(const uint8_t* header) {
 // it takes in module memory, where its loop, when short, is placed
 // repeated.
 uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
-    const uint16_t words = BigEndianWord(entry + mod::LengthAt);
-    uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
-    uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
+    const uint16_t words = mod::BigEndianWord(entry + mod::LengthAt);
+    uint16_t loopStart = mod::BigEndianWord(entry + mod::LoopStartAt);
+    uint16_t loopLength = mod::BigEndianWord(entry + mod::LoopLengthAt);
     if (loopStart >= words) loopLength = 0;
     else if (loopLength > words - loopStart) loopLength = static_cast<uint16_t>(words - loopStart);
     if (loopLength <= mod::NoLoopWords) loopStart = loopLength = 0;

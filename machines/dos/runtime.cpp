@@ -93,10 +93,10 @@ void ExitProgram(uint8_t code) {
 extern "C" void RunErrorAt(uint16_t code, uint16_t segment, uint16_t offset) {
     SetDisplayRefresh(true);
     SetVideoMode(TextMode);
-    static char report[] = "Runtime error 000 at 0000:0000.\r\n";
-    PutDigits(report + 14, 3, code, 10);
-    PutDigits(report + 21, 4, segment, 16);
-    PutDigits(report + 26, 4, offset, 16);
+    static char report[] = RUNTIME_ERROR_REPORT;
+    PutDigits(report + dos::ReportNumberAt, dos::ReportNumberDigits, code, 10);
+    PutDigits(report + dos::ReportSegmentAt, dos::ReportAddressDigits, segment, 16);
+    PutDigits(report + dos::ReportOffsetAt, dos::ReportAddressDigits, offset, 16);
     WriteOutput(report, sizeof report - 1);
     ExitProgram(static_cast<uint8_t>(code));
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <getopt.h>
 
+#include "hardware/vga_registers.h"
 #include "machines/linux/file_extension.h"
 #include "machines/linux/video_recorder.h"
 
@@ -194,6 +196,15 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     return parsed;
 }
 
+namespace {
+// The VGA's refresh rate as people write it.
+std::string RefreshRateText() {
+    std::ostringstream text;
+    text << vga::RefreshRate;
+    return text.str();
+}
+}  // namespace
+
 std::string Usage() {
     return "Usage: dorvane [--window | --terminal] [--key-after-frames N] [OPTION]...\n"
            "  or:  dorvane --headless --key-after-frames N [OPTION]...\n"
@@ -233,7 +244,7 @@ std::string Usage() {
            "                       the frames shown, as an animated GIF or WebP, with\n"
            "                       their timing\n"
            "  --vsync              in the window, frames at the display's refresh rate\n"
-           "                       instead of the VGA's 70.086 Hz: smooth text on a\n"
+           "                       instead of the VGA's " + RefreshRateText() + " Hz: smooth text on a\n"
            "                       60 Hz display, which shows every 7th frame twice\n"
            "                       otherwise; the text then moves at the display's\n"
            "                       rate, the music keeps its tempo. Leave it off for\n"

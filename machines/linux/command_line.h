@@ -20,7 +20,7 @@ struct Options {
     bool vsync = false;                      // the retrace at the display's rate
     std::string recordVideo;                 // GIF or WebP of the frames shown, if not empty
     std::string drive;                       // the DOS's current directory, if not empty
-    bool soundCard = true;                   // a Sound Blaster at 220h
+    bool soundCard = true;                   // a Sound Blaster at the standard base
     int volume = FullVolume;                 // the music's loudness, percent
     bool smoothSound = false;                // each voice interpolated at the device's rate
     std::string recordAudio;                 // WAV of the music, if not empty

@@ -14,6 +14,7 @@
 #include "player/engine_run.h"
 #include "player/fixture_modules.h"
 #include "support/elf_symbols.h"
+#include "hardware/dsp_ports.h"
 #include "hardware/pit_ports.h"
 #include "support/fake_dos.h"
 #include "support/module_rule.h"
@@ -31,7 +32,7 @@ constexpr uint32_t PitClock = 1193182;
 constexpr uint16_t Divisor = PitClock / MixRate;  // 99
 // What the engine mixes for under DOS: the rate the timer really runs at.
 constexpr player::MixRate TimerRate{PitClock, Divisor};
-constexpr uint8_t SpeakerOn = 0xD1, SpeakerOff = 0xD3, DirectOutput = 0x10;
+using dsp::DirectOutput, dsp::SpeakerOff, dsp::SpeakerOn;
 constexpr uint64_t ChainInterval = MixRate * 10 / 182;  // 659
 constexpr uint16_t MusicStatusOffset = 4;               // in MusicSettings
 const std::vector<TimerWrite> TakeTimer = {

@@ -51,6 +51,7 @@ void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_
     __builtin_memcpy(MusicEngine.channelVolumes, ChannelVolumes, sizeof ChannelVolumes);
     StartRing();
     WriteDsp(dsp::SpeakerOn);
+    WriteDsp(dsp::DirectOutput);  // the first sample's; the timer handler sends each next one
     StartTimerEvents(static_cast<uint16_t>(rate * uint32_t{10} / StandardTicksPerTenSeconds));
     OldTimerVector = SwapTimer({static_cast<uint16_t>(reinterpret_cast<uintptr_t>(TimerHandler)), ProgramSegment()}, divisor);
     Playing = true;
@@ -60,6 +61,7 @@ void PlayerStop() {
     if (!Playing) return;
     Playing = false;
     SwapTimer(OldTimerVector, pit::StandardDivisor);
+    WriteDsp(player::MixBias >> 8);  // the sample the last command waits for: silence
     WriteDsp(dsp::SpeakerOff);
     SetDosClockFromRtc();
     FreeParagraphs(ModuleSegment);

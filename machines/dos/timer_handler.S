@@ -3,6 +3,14 @@
 # which is the old handler's turn (it keeps the DOS clock going) or a step
 # of the block schedule.
 #
+# The DSP takes a while over the direct-output command (on a real card and
+# on an exact emulator: tens of microseconds, the rate limit of direct
+# mode), and only a microsecond over the sample. So each interrupt sends
+# the sample whose command went out an interrupt ago, and then the next
+# sample's command: the DSP works on it while the program runs, and no
+# interrupt waits for it. PlayerStart sends the first command, PlayerStop
+# the last sample.
+#
 # Blocks are mixed into the ring (MixBlock) with interrupts on again, on a
 # stack of their own, guarded against re-entry, so that the interrupts that
 # come meanwhile go on playing the ring. One block a frame, MixDelay
@@ -49,12 +57,10 @@
 TimerHandler:
         pushaw
         movw    %cs:DspWritePort, %dx
-        movb    $DirectOutput, %al      # the DSP took the last byte an interrupt ago
-        outb    %al, %dx
         movw    %cs:RingRead, %bx
         cmpw    %cs:RingWrite, %bx
         je      RingDry
-        WaitForDsp
+        WaitForDsp                      # ready: the command came an interrupt ago
         movb    %cs:Ring+1(%bx), %al    # the mixed word's high byte
         outb    %al, %dx
         movw    $MixBias, %cs:Ring(%bx)
@@ -62,6 +68,9 @@ TimerHandler:
         andw    $RingMask, %bx
         movw    %bx, %cs:RingRead
 Played:
+        WaitForDsp                      # a microsecond after the sample
+        movb    $DirectOutput, %al      # the next sample's
+        outb    %al, %dx
         decw    %cs:Countdown
         jz      Events
         movb    $EndOfInterrupt, %al

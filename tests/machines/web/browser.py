@@ -69,12 +69,15 @@ def descendants(pid):
 
 
 @contextlib.contextmanager
-def chromium(autoplay_policy="no-user-gesture-required", mobile=None):
+def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_strategy="normal"):
     """A fresh headless Chromium, as a Selenium driver with its console
-    and network logged; `mobile`: chromium-driver's mobileEmulation."""
+    and network logged; `mobile`: chromium-driver's mobileEmulation;
+    `page_load_strategy` "eager" returns from get() once the document is
+    parsed, before its load event."""
     user_data_dir = tempfile.mkdtemp(prefix="dorvane-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
+    options.page_load_strategy = page_load_strategy
     for argument in chromium_arguments(user_data_dir, autoplay_policy, mobile):
         options.add_argument(argument)
     if mobile:
@@ -152,20 +155,46 @@ def requested_urls(driver, schemes=("http:", "https:", "file:")):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder; a file named in the server's `held` (a path
+    such as "/dorvane.wasm" and a threading.Event) goes out in two halves,
+    the second once its event is set."""
+
     def log_message(self, *arguments):
         pass
+
+    def copyfile(self, source, destination):
+        held = self.server.held.get(self.path.split("?")[0])
+        if held is None:
+            return super().copyfile(source, destination)
+        data = source.read()
+        destination.write(data[:len(data) // 2])
+        destination.flush()
+        held.wait()
+        destination.write(data[len(data) // 2:])
 
 
 @contextlib.contextmanager
 def served(folder):
-    """`folder` served on 127.0.0.1 from a thread; yields its base URL."""
+    """`folder` served on 127.0.0.1 from a thread; yields its base URL, and
+    with `served_holding` the server too."""
+    with served_holding(folder) as (base, _):
+        yield base
+
+
+@contextlib.contextmanager
+def served_holding(folder):
+    """As served(), yielding the base URL and the server, whose `held`
+    files wait (see QuietHandler); every held file is let go at the end."""
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.held = {}
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f"http://127.0.0.1:{server.server_address[1]}"
+        yield f"http://127.0.0.1:{server.server_address[1]}", server
     finally:
+        for event in server.held.values():
+            event.set()
         server.shutdown()
         server.server_close()
         thread.join()

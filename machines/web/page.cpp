@@ -14,6 +14,7 @@ EM_JS(void, JsDrawTextScreen, (const uint8_t* rgba, int width, int height),
       { Module.page.drawTextScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, JsCountFrame, (double frame), { Module.page.countFrame(frame); });
 EM_JS(int, JsTakeKey, (), { return Module.page.takeKey(); });
+EM_JS(void, JsSay, (const char* line, int bytes), { Module.page.say(UTF8ToString(line, bytes)); });
 EM_JS(bool, JsCanPlayMusic, (), { return Module.page.music.available; });
 EM_JS(void, JsStartMusic, (const uint8_t* module, int bytes, int rate),
       { Module.page.music.start(HEAPU8.slice(module, module + bytes).buffer, rate); });
@@ -34,6 +35,7 @@ void DrawFrame(const uint8_t* rgba, int width, int height, int top, int bottom) 
 void DrawTextScreen(const uint8_t* rgba, int width, int height) { JsDrawTextScreen(rgba, width, height); }
 void CountFrame(uint64_t frame) { JsCountFrame(static_cast<double>(frame)); }
 int TakePageKey() { return JsTakeKey(); }
+void ShowPageMessage(std::string_view line) { JsSay(line.data(), static_cast<int>(line.size())); }
 bool PageCanPlayMusic() { return JsCanPlayMusic(); }
 void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate) {
     JsStartMusic(module.data(), static_cast<int>(module.size()), rate);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace web {
@@ -23,6 +24,10 @@ void CountFrame(uint64_t frame);
 // for keys without one), or NoPageKey.
 constexpr int NoPageKey = -1;
 int TakePageKey();
+
+// Shows `line` in the page's message line, one sentence: what happened and
+// what to try (an empty line hides it).
+void ShowPageMessage(std::string_view line);
 
 // The page's music: whether the browser can play it (an AudioWorklet); our
 // engine there starting on `module` at `rate` Hz (it sounds once the

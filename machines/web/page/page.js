@@ -170,7 +170,14 @@ const DorvanePage = (() => {
     text.style.height = `${text.height * scale}px`;
     text.style.imageRendering = whole >= ratio ? "pixelated" : "auto";
   }
-  new ResizeObserver(fitTextScreen).observe(stage, {box: "device-pixel-content-box"});
+  new ResizeObserver(fitTextScreen).observe(stage);
+  // And whenever the pixel ratio changes (zoom, another monitor).
+  (function fitAtEachPixelRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => {
+      fitTextScreen();
+      fitAtEachPixelRatio();
+    }, {once: true});
+  })();
 
   function drawEndScreen(cursorVisible) {
     Module._DrawEndScreen(cursorVisible ? 1 : 0);

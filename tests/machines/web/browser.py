@@ -31,7 +31,7 @@ DESKTOP_WINDOW = "1024,800"
 # A phone held upright, as Chromium's mobile emulation has it.
 PHONE = {"deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3, "touch": True}}
 
-ENTER, SHIFT, ALT = Keys.ENTER, Keys.SHIFT, Keys.ALT
+ENTER, SHIFT, ALT, TAB = Keys.ENTER, Keys.SHIFT, Keys.ALT, Keys.TAB
 
 
 def chromium_arguments(user_data_dir, autoplay_policy, mobile):

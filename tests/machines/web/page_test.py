@@ -98,6 +98,9 @@ UPRIGHT = (browser.PHONE["deviceMetrics"]["width"], browser.PHONE["deviceMetrics
 SIDEWAYS = UPRIGHT[::-1]
 PHONE_PIXEL_RATIO = browser.PHONE["deviceMetrics"]["pixelRatio"]
 
+# Chromium lays boxes out in 1/64 of a CSS pixel.
+LAYOUT_UNIT = 1 / 64 + 1e-9
+
 # The ways of pressing a key on the intro's frame, by WebDriver's pointers.
 POINTER_KINDS = ["mouse", "pen", "touch"]
 
@@ -535,6 +538,120 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(driver.execute_script(
                     "return ['mute', 'fullscreen'].map((id) => document.getElementById(id).hidden);"), [False, False])
                 self.assertGreater(browser.wait_for(driver, "DorvaneMusic.level()"), 0, "the music sounds")
+
+    def test_names_for_screen_readers_and_the_end_screens_text(self):
+        """The frame is an image with a name, every control has one, and the
+        end screen's text is there as text (in the accessibility tree) while
+        its canvas is left out of it."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            names = {selector: (element.aria_role, element.accessible_name) for selector, element in
+                     ((selector, driver.find_element(browser.By.CSS_SELECTOR, selector))
+                      for selector in ["#start-button", "#mute", "#fullscreen"])}
+            self.assertEqual(names, {"#start-button": ("button", "Start the intro"), "#mute": ("button", "Mute"),
+                                     "#fullscreen": ("button", "Full screen")})
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, FRAMES_PER_CHARACTER)
+            frame = driver.find_element(browser.By.ID, "screen")
+            self.assertIn(frame.aria_role, ["img", "image"])  # as ARIA 1.2 and 1.3 name it
+            self.assertIn("intro", frame.accessible_name)
+            self.end_with_key(driver, "x", after_frames=0)
+            self.assertEqual(driver.find_element(browser.By.ID, "again").accessible_name, "Watch again")
+            self.assertEqual(driver.execute_script("return document.getElementById('end-text').textContent;"),
+                             "\nC:\\>x")
+            tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            shown = [node["name"]["value"] for node in tree
+                     if not node.get("ignored") and node.get("name", {}).get("value")]
+            self.assertTrue(any("C:\\>x" in name for name in shown), f"the prompt among {shown}")
+            self.assertTrue(driver.execute_script(
+                "return document.getElementById('text').getAttribute('aria-hidden') === 'true';"))
+
+    def test_tab_moves_the_focus_and_m_mutes_while_the_intro_runs(self):
+        """While the intro runs Tab and Shift+Tab move the focus among the
+        controls and are not its key; Enter or Space press the focused
+        button; M mutes and unmutes, the intro running on; any other key
+        ends it, also with a button focused."""
+        focused = "return document.activeElement.id;"
+        muted = "return [DorvaneMusic.muted, document.getElementById('mute').textContent];"
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, 0)
+            for stroke, focus in [(browser.TAB, "mute"), (browser.TAB, "fullscreen"),
+                                  ((browser.SHIFT, browser.TAB), "mute")]:
+                browser.keys(driver, stroke)
+                self.assertEqual(driver.execute_script(focused), focus, f"after {stroke!r}")
+            for stroke, state in [(browser.ENTER, [True, "Unmute"]), (" ", [False, "Mute"]),
+                                  ("m", [True, "Unmute"]), ("M", [False, "Mute"])]:
+                browser.keys(driver, stroke)
+                self.assertEqual(driver.execute_script(muted), state, f"after {stroke!r}")
+            pressed_at = driver.execute_script("return DorvanePage.framesShown;")
+            self.wait_for_frames(driver, pressed_at + 2 * FRAMES_PER_CHARACTER)
+            self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
+                             ["running", []])
+            self.assertEqual(driver.execute_script(focused), "mute")
+            self.end_with_key(driver, "q", after_frames=0)
+            self.assertEqual(driver.execute_script(muted), [False, "Mute"])
+
+    def test_description_deferred_scripts_and_icons_after_the_intros_files(self):
+        """The page describes itself to search engines; no script of it
+        blocks the first render; the icons are asked for only after the
+        intro's files, the small one for the tab, the large one for a home
+        screen."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, query=None, url=f"{base}/index.html")
+            description, blocking, icons = driver.execute_script(
+                "return [document.querySelector('meta[name=description]').content,"
+                " [...document.scripts].filter((s) => s.src && !(s.defer || s.async || s.type === 'module'))"
+                "   .map((s) => s.src),"
+                " [...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                "   .map((l) => [l.rel, l.getAttribute('href'), l.sizes.value])];")
+            self.assertGreater(len(description), 50, description)
+            self.assertEqual(blocking, [])
+            self.assertEqual(sorted(icons), [["apple-touch-icon", "dorvane-256.png", "256x256"],
+                                             ["icon", "dorvane-32.png", "32x32"]])
+            requested = [url.removeprefix(f"{base}/") for url in browser.requested_urls(driver)]
+            last_of_the_intro = max(requested.index(name) for name in INTROS_FILES if name in requested)
+            for icon in ICONS & set(requested):
+                self.assertGreater(requested.index(icon), last_of_the_intro, f"{icon} in {requested}")
+            self.assertNotIn("favicon.ico", requested)
+
+    def test_text_screen_scaled_by_whole_numbers_where_it_fits(self):
+        """The end screen's 720x400 pixels (80x25 cells of 9x16) are scaled
+        by a whole number of device pixels, crisp, wherever that gives each
+        at least a CSS pixel; on smaller screens fitted to the frame and
+        smoothed."""
+        # CSS width, height and pixel ratio (each screen of another size than
+        # the one before, as a zoom makes it); the expected width in CSS
+        # pixels and whether it is crisp.
+        screens = [
+            (1024, 800, 1, 720, True),
+            (1600, 1200, 1, 1440, True),
+            (1024, 800, 2, 720, True),
+            (1000, 780, 3, 960, True),  # four device pixels a pixel
+            (600, 500, 1, 600, False),
+            (390, 844, 3, 390, False),  # a phone held upright
+        ]
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.end_with_key(driver, "x", after_frames=FRAMES_PER_CHARACTER)
+            self.assertEqual(driver.execute_script(
+                "const text = document.getElementById('text'); return [text.width, text.height];"), [720, 400])
+            for width, height, ratio, shown_width, crisp in screens:
+                with self.subTest(f"{width}x{height} at {ratio}"):
+                    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+                    rectangle = browser.wait_for(
+                        driver, f"Math.abs(document.getElementById('text').getBoundingClientRect().width"
+                                f" - {shown_width}) < {LAYOUT_UNIT} && document.getElementById('text')"
+                                f".getBoundingClientRect().toJSON()")
+                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_UNIT)
+                    rendering = driver.execute_script(
+                        "return getComputedStyle(document.getElementById('text')).imageRendering;")
+                    self.assertEqual(rendering, "pixelated" if crisp else "auto")
+                    if crisp:
+                        self.assertEqual(round(shown_width * ratio) % 720, 0)
 
     def test_worklet_renders_the_module_as_the_host_engine(self):
         """An OfflineAudioContext's rendering of tolvu.mod through the worklet,

@@ -42,7 +42,7 @@ DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, pl
     // The parts go where the engine says, from the header it reads itself.
     player::Song song{};
     if (file.size() < mod::HeaderBytes ||
-        !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
+        player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song) != player::Refusal::None)
         return;
     // The DOS build's module memory holds the mixer's table after the parts.
     if (Linear(ModuleSegment, 0) + (song.paragraphs + DosMixTableParagraphs) * player::ParagraphBytes > ModuleLimit)

@@ -70,4 +70,20 @@ Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const
     return {std::move(file), {}};
 }
 
+std::string DescribeShares(const link_map::ImageCount& count) {
+    using link_map::Area;
+    std::string text;
+    for (const Area area : {Area::Engine, Area::Intro, Area::DosGlue})
+        text += std::string(link_map::AreaName(area)) + " " + std::to_string(count[area]) + ", ";
+    return text + "header " + std::to_string(HeaderBytes) + ", padding " + std::to_string(count[Area::Other]);
+}
+
+std::string DescribeBudget(const link_map::ImageCount& count, uint32_t imageBytes) {
+    uint32_t program = HeaderBytes;
+    for (const uint32_t bytes : count.bytes) program += bytes;
+    const int64_t left = static_cast<int64_t>(imageBytes) - program;
+    return "program " + std::to_string(program) + " of " + std::to_string(imageBytes) + " bytes, " +
+           std::to_string(left) + " free (" + DescribeShares(count) + ")";
+}
+
 }  // namespace exe

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/exe/link_map.h"
+
 namespace exe {
 
 constexpr uint32_t HeaderBytes = 32;     // 28-byte MZ header + 4 zero bytes
@@ -34,5 +36,11 @@ Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const
 
 // Bytes of the file taken by header and program, before the padding.
 constexpr uint32_t ProgramBytes(std::size_t program) { return HeaderBytes + program; }
+
+// "engine E, intro I, DOS D, header 32, padding P": the program's bytes by
+// where they come from.
+std::string DescribeShares(const link_map::ImageCount& count);
+// "program N of IMAGE bytes, M free (shares)", the build's line.
+std::string DescribeBudget(const link_map::ImageCount& count, uint32_t imageBytes);
 
 }  // namespace exe

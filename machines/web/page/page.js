@@ -245,6 +245,7 @@ const DorvanePage = (() => {
   }
 
   function showProgress() {
+    if (page.state !== "loading") return;
     const received = page.loadProgress === null ? "" : ` ${Math.floor(page.loadProgress * 100)} %`;
     startButton.textContent = (page.startRequested ? "Starts when loaded…" : "Loading…") + received;
     if (page.loadProgress === null) progress.removeAttribute("value");
@@ -337,6 +338,10 @@ const DorvanePage = (() => {
     else startButton.focus();
   }
 
+  function wasmIsDamaged(what) {
+    failToLoad(`${fromDisk ? "dorvane_wasm.js" : "dorvane.wasm"} is damaged (${what})`);
+  }
+
   // What the C++ side calls (machines/web/page.h).
   window.Module = {
     page: {
@@ -378,9 +383,7 @@ const DorvanePage = (() => {
     onRuntimeInitialized: ready,
     // While loading: the wasm did not compile or link. Later: a fault of
     // the intro's code, which the run's await hears of too.
-    onAbort(what) {
-      failToLoad(`${fromDisk ? "dorvane_wasm.js" : "dorvane.wasm"} is damaged (${what})`);
-    },
+    onAbort: wasmIsDamaged,
   };
 
   // The page's scripts that fail later (dorvane.js, and from disk
@@ -423,17 +426,17 @@ const DorvanePage = (() => {
     return bytes;
   }
 
-  // The intro's runtime, once Module is set up above. A page opened from
-  // disk may fetch no file: there the wasm's bytes come in a script.
-  (async () => {
-    if (fromDisk) {
-      await loadScript("dorvane_wasm.js", () => typeof DorvaneWasmBytes !== "undefined");
-      Module.wasmBinary = DorvaneWasmBytes;
-    } else {
-      Module.wasmBinary = await fetchWasm();
-    }
-    await loadScript("dorvane.js", () => typeof Module.run === "function");
-  })().catch((error) => failToLoad(error.message));
+  // The intro's runtime: dorvane.js and the wasm's bytes side by side, then
+  // createDorvane makes the runtime in Module. A page opened from disk may
+  // fetch no file: there the wasm's bytes come in a script.
+  Promise.all([
+    loadScript("dorvane.js", () => typeof createDorvane === "function"),
+    fromDisk ? loadScript("dorvane_wasm.js", () => typeof DorvaneWasmBytes !== "undefined").then(() => DorvaneWasmBytes)
+      : fetchWasm(),
+  ]).then(([, bytes]) => {
+    Module.wasmBinary = bytes;
+    return createDorvane(Module).catch(wasmIsDamaged);
+  }, (error) => failToLoad(error.message));
 
   return page;
 })();

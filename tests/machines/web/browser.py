@@ -107,6 +107,12 @@ def wait_for(driver, expression, timeout=STARTUP_SECONDS):
         lambda _: driver.execute_script(f"return {expression};"), f"timed out waiting for {expression}")
 
 
+def settle(driver):
+    """Returns once the page has handled what came before it: the events
+    dispatched, a frame drawn and the timers then due run."""
+    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0]));")
+
+
 def click(driver, selector):
     driver.find_element(By.CSS_SELECTOR, selector).click()
 

@@ -253,7 +253,7 @@ class PageTest(unittest.TestCase):
             browser.wait_for(driver, "DorvanePage.state === 'running'")
             self.end_with_key(driver, " ", after_frames=FRAMES_PER_CHARACTER)
             browser.wait_for(driver, "document.activeElement.id === 'again'")
-            time.sleep(0.3)
+            browser.settle(driver)
             self.assertEqual(self.state(driver), "ended")
             self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
             self.assertEqual(driver.execute_script(
@@ -382,7 +382,7 @@ class PageTest(unittest.TestCase):
                              ["running", []])
             # Space presses a focused button when it is released.
             self.end_with_key(driver, " ", after_frames=0)
-            time.sleep(0.3)
+            browser.settle(driver)
             self.assertEqual(driver.execute_script(labels), ["Unmute", "Full screen"])
             browser.click(driver, "#again")
             browser.wait_for(driver, "DorvaneMusic.level() !== null")
@@ -515,14 +515,16 @@ class PageTest(unittest.TestCase):
                     browser.chromium(autoplay_policy="user-gesture-required", page_load_strategy="eager") as driver:
                 held = server.held["/dorvane.wasm"] = threading.Event()
                 driver.get(f"{base}/index.html")
-                browser.wait_for(driver, "typeof DorvanePage !== 'undefined' && DorvanePage.loadProgress >= 0.5")
+                size = (WEB_DIR / "dorvane.wasm").stat().st_size
+                half = (size // 2) / size  # what the server sends before the test lets it go on
+                browser.wait_for(driver, f"typeof DorvanePage !== 'undefined' && DorvanePage.loadProgress >= {half}")
                 shown = driver.execute_script(
                     "return [DorvanePage.state, DorvanePage.loadProgress, document.getElementById('progress').value,"
                     " document.getElementById('start-button').textContent,"
                     " ['mute', 'fullscreen'].map((id) => document.getElementById(id).hidden)];")
                 state, share, bar, label, hidden = shown
                 self.assertEqual(state, "loading")
-                self.assertLess(share, 1)
+                self.assertEqual(share, half)
                 self.assertEqual(bar, share)
                 self.assertEqual(label, f"Loading… {int(share * 100)} %")
                 self.assertEqual(hidden, [True, True], "the buttons wait until they work")

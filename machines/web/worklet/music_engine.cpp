@@ -7,7 +7,7 @@
 
 namespace {
 uint8_t File[pc::ConventionalMemory];
-uint8_t Memory[pc::ModuleMemoryBytes];
+uint8_t Memory[pc::LargestModuleMemory];  // the virtual PC has held the module to its DOS's
 uint8_t Block[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
@@ -16,7 +16,7 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory).status; status != PlayerPlaying) return status;
+    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory, sizeof Memory).status; status != PlayerPlaying) return status;
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;
 }

@@ -14,7 +14,6 @@ EM_JS(void, JsDrawTextScreen, (const uint8_t* rgba, int width, int height),
       { Module.page.drawTextScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, JsCountFrame, (double frame), { Module.page.countFrame(frame); });
 EM_JS(int, JsTakeKey, (), { return Module.page.takeKey(); });
-EM_JS(void, JsSay, (const char* line, int bytes), { Module.page.say(UTF8ToString(line, bytes)); });
 EM_JS(bool, JsCanPlayMusic, (), { return Module.page.music.available; });
 EM_JS(void, JsStartMusic, (const uint8_t* module, int bytes, int rate),
       { Module.page.music.start(HEAPU8.slice(module, module + bytes).buffer, rate); });
@@ -22,6 +21,7 @@ EM_JS(void, JsSetMusicVolumes, (int channel1, int channel2, int channel3, int ch
       { Module.page.music.setVolumes([ channel1, channel2, channel3, channel4 ]); });
 EM_JS(bool, JsMusicPlaying, (), { return Module.page.music.playing; });
 EM_JS(void, JsStopMusic, (), { Module.page.music.stop(); });
+EM_JS(void, JsMusicRefused, (const char* line), { Module.page.music.refused(UTF8ToString(line)); });
 }  // namespace
 
 namespace web {
@@ -35,7 +35,6 @@ void DrawFrame(const uint8_t* rgba, int width, int height, int top, int bottom) 
 void DrawTextScreen(const uint8_t* rgba, int width, int height) { JsDrawTextScreen(rgba, width, height); }
 void CountFrame(uint64_t frame) { JsCountFrame(static_cast<double>(frame)); }
 int TakePageKey() { return JsTakeKey(); }
-void ShowPageMessage(std::string_view line) { JsSay(line.data(), static_cast<int>(line.size())); }
 bool PageCanPlayMusic() { return JsCanPlayMusic(); }
 void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate) {
     JsStartMusic(module.data(), static_cast<int>(module.size()), rate);
@@ -45,5 +44,6 @@ void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes) {
 }
 bool PageMusicPlaying() { return JsMusicPlaying(); }
 void StopPageMusic() { JsStopMusic(); }
+void ShowMusicRefusal(const std::string& line) { JsMusicRefused(line.c_str()); }
 
 }  // namespace web

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -25,10 +25,6 @@ void CountFrame(uint64_t frame);
 constexpr int NoPageKey = -1;
 int TakePageKey();
 
-// Shows `line` in the page's message line, one sentence: what happened and
-// what to try (an empty line hides it).
-void ShowPageMessage(std::string_view line);
-
 // The page's music: whether the browser can play it (an AudioWorklet); our
 // engine there starting on `module` at `rate` Hz (it sounds once the
 // browser's audio runs); the channels' volumes; whether it plays (from the
@@ -38,5 +34,7 @@ void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
 void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes);
 bool PageMusicPlaying();
 void StopPageMusic();
+// The line that says why the module does not play, beside the player.
+void ShowMusicRefusal(const std::string& line);
 
 }  // namespace web

@@ -29,6 +29,10 @@ const DorvanePage = (() => {
   const againButton = element("again");
   const muteButton = element("mute");
   const fullScreenButton = element("fullscreen");
+  // The smoother sound (each voice interpolated at the browser's rate)
+  // instead of the Sound Blaster's, from the next start on.
+  const smoothSound = element("smooth-sound");
+  const smoothBox = smoothSound.querySelector("input");
   const controls = element("controls");
   const message = element("message");
   const player = element("player");
@@ -69,6 +73,7 @@ const DorvanePage = (() => {
     // "starting" from PlayerStart, "playing" once it sounds, "stopped"
     // after PlayerStop, "failed" when it could not sound.
     music: "none",
+    musicRefusal: null,  // the line that says why the module did not play, from PlayerStart
   };
   const pendingKeys = [];
   const heldKeys = new Set();
@@ -102,7 +107,7 @@ const DorvanePage = (() => {
   }
 
   function sayNoMusic(reason) {
-    muteButton.hidden = true;
+    muteButton.hidden = smoothSound.hidden = true;
     say(`No music: ${reason}. The intro runs without it; another browser or sound device may play it.`);
   }
   music.listeners.failed = (reason) => {
@@ -322,13 +327,14 @@ const DorvanePage = (() => {
     if (page.state === "running" && event.detail !== 0) event.target.blur();
   });
   document.addEventListener("fullscreenchange", labelControls);
+  smoothBox.addEventListener("change", () => { music.smooth = smoothBox.checked; });
 
   function ready() {
     page.readyTime = performance.now();
     progress.hidden = true;
     startButton.textContent = "Start the intro";
     fullScreenButton.hidden = !document.fullscreenEnabled;
-    muteButton.hidden = !music.available;
+    muteButton.hidden = smoothSound.hidden = !music.available;
     if (!music.available) sayNoMusic(music.unavailable);
     // The icons come after the intro's files, not competing with them.
     Object.assign(element("icon"), TabIcon);
@@ -374,6 +380,10 @@ const DorvanePage = (() => {
         },
         setVolumes: music.setVolumes,
         get playing() { return music.playing; },
+        refused(line) {
+          page.musicRefusal = line;
+          say(line);
+        },
         stop() {
           music.stop();
           if (page.music === "starting" || page.music === "playing") page.music = "stopped";

@@ -9,6 +9,10 @@
 
 namespace host {
 
+// A copy of the music as it is rendered: `frames` stereo frames at `rate`
+// Hz, the first for machine time `time`; none (frames 0) when it starts.
+using MusicTap = std::function<void(const int16_t* samples, size_t frames, uint16_t rate, double time)>;
+
 class AudioOutput {
 public:
     // Fills `frames` stereo frames, 16-bit left and right, with the music.

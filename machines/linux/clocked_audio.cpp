@@ -4,7 +4,7 @@
 
 namespace host {
 
-ClockedAudio::ClockedAudio(const pc::Clock& clock, Sink sink) : clock_(clock), sink_(std::move(sink)) {}
+ClockedAudio::ClockedAudio(const pc::Clock& clock, MusicTap tap) : clock_(clock), tap_(std::move(tap)) {}
 
 ClockedAudio::~ClockedAudio() { Stop(); }
 
@@ -13,6 +13,7 @@ void ClockedAudio::Start(uint16_t rate, Render render) {
     rate_ = rate;
     startTime_ = clock_.Now();
     framesRendered_ = 0;
+    if (tap_) tap_(nullptr, 0, rate_, startTime_);
 }
 
 void ClockedAudio::Stop() {
@@ -28,8 +29,9 @@ void ClockedAudio::CatchUp(double now) {
     const size_t frames = due - framesRendered_;
     block_.resize(frames * 2);
     render_(block_.data(), frames);
+    const double time = startTime_ + double(framesRendered_) / rate_;
     framesRendered_ = due;
-    if (sink_) sink_(block_.data(), frames, rate_);
+    if (tap_) tap_(block_.data(), frames, rate_, time);
 }
 
 }  // namespace host

@@ -14,9 +14,9 @@ namespace host {
 
 class ClockedAudio : public AudioOutput {
 public:
-    // Takes each block rendered; none: the samples go nowhere.
-    using Sink = std::function<void(const int16_t* samples, size_t frames, uint16_t rate)>;
-    ClockedAudio(const pc::Clock& clock, Sink sink);
+    // `tap` takes each block rendered, and hears the start; none: the
+    // samples go nowhere.
+    ClockedAudio(const pc::Clock& clock, MusicTap tap);
     ~ClockedAudio() override;
     void Start(uint16_t rate, Render render) override;
     void Stop() override;  // renders what is due by now first
@@ -25,7 +25,7 @@ public:
 
 private:
     const pc::Clock& clock_;
-    Sink sink_;
+    MusicTap tap_;
     Render render_;
     uint16_t rate_ = 0;
     double startTime_ = 0;

@@ -59,15 +59,12 @@ std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool 
     return nullptr;
 }
 
-// The music's way out: a WAV file when asked for, SDL2 audio for the window
-// and the terminal, nowhere headless. The file and headless runs render in
-// step with the machine's clock.
-std::unique_ptr<AudioOutput> AudioFor(const Options& options, const pc::Clock& clock, WavFile* recording) {
-    if (recording)
-        return std::make_unique<ClockedAudio>(clock, [recording](const int16_t* samples, size_t frames, uint16_t rate) {
-            recording->Append(samples, frames, rate);
-        });
-    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(clock, nullptr);
+// The music's way out: into the recordings when asked for (a WAV file, a
+// video), SDL2 audio for the window and the terminal, nowhere headless. The
+// recordings and headless runs render in step with the machine's clock.
+std::unique_ptr<AudioOutput> AudioFor(const Options& options, const pc::Clock& clock, MusicTap recordings) {
+    if (recordings || options.frontEnd == FrontEndChoice::Headless)
+        return std::make_unique<ClockedAudio>(clock, std::move(recordings));
     return std::make_unique<SdlAudio>();
 }
 
@@ -99,7 +96,14 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     std::unique_ptr<pc::Clock> clock = ClockFor(choice);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
-    std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, recording ? &*recording : nullptr);
+    std::unique_ptr<VideoRecorder> recorder;  // made once the machine's frame rate is known
+    MusicTap recordings;
+    if (recording || IsMovieFileName(options.recordVideo))
+        recordings = [&recording, &recorder](const int16_t* samples, size_t frames, uint16_t rate, double time) {
+            if (recording) recording->Append(samples, frames, rate);
+            if (recorder) recorder->AddMusic(samples, frames, rate, time);
+        };
+    std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, std::move(recordings));
     // After the audio, so that on any way out the machine and its music go first.
     auto player = std::make_unique<XmpPlayer>(audio.get());
     player->SetLoudness(options.volume);
@@ -113,8 +117,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         return UnavailableExitCode;
     }
     machine.files.SetDirectory(drive);
-    std::unique_ptr<VideoRecorder> recorder;
-    if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
+    if (!options.recordVideo.empty())
+        recorder = StartVideoRecording(options.recordVideo, {options.videoWidth, options.videoHeight,
+                                                             1 / machine.vga.FramePeriodNow(), machine.clock->Now()});
     ProgramFrontEnd frontEnd(view.get(), dynamic_cast<ClockedAudio*>(audio.get()), recorder.get(),
                              options.keyAfterFrames);
     machine.Connect(frontEnd);
@@ -137,7 +142,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         if (code == 0) code = OutputFileExitCode;
     }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
-        std::fprintf(stderr, "dorvane: cannot write the video %s\n", options.recordVideo.c_str());
+        const std::string& why = recorder->Problem();
+        std::fprintf(stderr, "dorvane: cannot write the video %s%s%s\n", options.recordVideo.c_str(),
+                     why.empty() ? "" : ": ", why.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
     if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))

@@ -25,8 +25,15 @@ constexpr uint16_t Rate = 12000;
 class ClockedMusic : public HostMachine {
 protected:
     ClockedMusic()
-        : audio(*machine.clock, [this](const int16_t* samples, size_t frames, uint16_t rate) {
+        : audio(*machine.clock, [this](const int16_t* samples, size_t frames, uint16_t rate, double time) {
               EXPECT_EQ(rate, Rate);
+              if (frames == 0) {
+                  starts.push_back(time);
+                  return;
+              }
+              // Each block's time is that of its first sample.
+              ASSERT_FALSE(starts.empty());
+              EXPECT_DOUBLE_EQ(time, starts.back() + double(Frames()) / Rate);
               blocks.push_back(frames);
               recorded.insert(recorded.end(), samples, samples + frames * 2);
           }) {
@@ -54,6 +61,7 @@ protected:
 
     host::ClockedAudio audio;
     host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt};
+    std::vector<double> starts;  // the machine times the music was heard starting at
     std::vector<size_t> blocks;
     std::vector<int16_t> recorded;
 };
@@ -62,6 +70,7 @@ TEST_F(ClockedMusic, RendersMixRateSamplesASecondOfMachineTimeFromTheStart) {
     machine.clock->SleepUntil(0.5);  // before the start: nothing due
     Start();
     EXPECT_EQ(Frames(), 0u);
+    EXPECT_EQ(starts, std::vector<double>{0.5});
     WaitRetraces(70);
     const double played = Now() - 0.5;
     EXPECT_EQ(Frames(), static_cast<size_t>(std::floor(played * Rate)));
@@ -88,7 +97,7 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
     pc::Attach(again);
     again.files.SetDirectory(folder);
     std::vector<int16_t> second;
-    host::ClockedAudio audioAgain(*again.clock, [&](const int16_t* samples, size_t frames, uint16_t) {
+    host::ClockedAudio audioAgain(*again.clock, [&](const int16_t* samples, size_t frames, uint16_t, double) {
         second.insert(second.end(), samples, samples + frames * 2);
     });
     static_cast<host::XmpPlayer&>(again.Player()).SetOutput(&audioAgain);

@@ -4,16 +4,16 @@
 
 namespace host {
 
-ClockedAudio::ClockedAudio(const pc::Clock& clock, MusicTap tap) : clock_(clock), tap_(std::move(tap)) {}
+ClockedAudio::ClockedAudio(const pc::Clock& clock, Sink sink) : clock_(clock), sink_(std::move(sink)) {}
 
 ClockedAudio::~ClockedAudio() { Stop(); }
 
-void ClockedAudio::Start(uint16_t rate, Render render) {
+void ClockedAudio::Start(AudioFormat format, Render render) {
     render_ = std::move(render);
-    rate_ = rate;
+    format_ = format;
     startTime_ = clock_.Now();
-    framesRendered_ = 0;
-    if (tap_) tap_(nullptr, 0, rate_, startTime_);
+    rendered_ = 0;
+    if (sink_) sink_(nullptr, 0, format_, startTime_);
 }
 
 void ClockedAudio::Stop() {
@@ -24,14 +24,14 @@ void ClockedAudio::Stop() {
 
 void ClockedAudio::CatchUp(double now) {
     if (!render_) return;
-    const auto due = static_cast<uint64_t>(std::floor((now - startTime_) * rate_));
-    if (due <= framesRendered_) return;
-    const size_t frames = due - framesRendered_;
-    block_.resize(frames * 2);
-    render_(block_.data(), frames);
-    const double time = startTime_ + double(framesRendered_) / rate_;
-    framesRendered_ = due;
-    if (tap_) tap_(block_.data(), frames, rate_, time);
+    const auto due = static_cast<uint64_t>(std::floor((now - startTime_) * format_.rate));
+    if (due <= rendered_) return;
+    const size_t count = due - rendered_;
+    block_.resize(count * format_.SampleBytes());
+    render_(block_.data(), count);
+    const double time = startTime_ + double(rendered_) / format_.rate;
+    rendered_ = due;
+    if (sink_) sink_(block_.data(), count, format_, time);
 }
 
 }  // namespace host

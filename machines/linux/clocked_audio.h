@@ -1,6 +1,6 @@
 // Music rendered in step with the machine's clock: whenever the machine's
-// time has moved on, the samples due by then, MixRate a second of machine
-// time. Deterministic on the virtual clock.
+// time has moved on, the samples due by then, the format's rate a second of
+// machine time. Deterministic on the virtual clock.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +14,25 @@ namespace host {
 
 class ClockedAudio : public AudioOutput {
 public:
-    // `tap` takes each block rendered, and hears the start; none: the
-    // samples go nowhere.
-    ClockedAudio(const pc::Clock& clock, MusicTap tap);
+    // Takes each block rendered (a recording, a video's sound track), with
+    // the machine time of its first sample, and hears the start as a block
+    // of none; none: the samples go nowhere.
+    using Sink = std::function<void(const uint8_t* samples, size_t count, AudioFormat format, double time)>;
+    ClockedAudio(const pc::Clock& clock, Sink sink);
     ~ClockedAudio() override;
-    void Start(uint16_t rate, Render render) override;
+    void Start(AudioFormat format, Render render) override;
     void Stop() override;  // renders what is due by now first
     // Renders what is due by machine time `now`.
     void CatchUp(double now);
 
 private:
     const pc::Clock& clock_;
-    MusicTap tap_;
+    Sink sink_;
     Render render_;
-    uint16_t rate_ = 0;
+    AudioFormat format_;
     double startTime_ = 0;
-    uint64_t framesRendered_ = 0;
-    std::vector<int16_t> block_;
+    uint64_t rendered_ = 0;
+    std::vector<uint8_t> block_;
 };
 
 }  // namespace host

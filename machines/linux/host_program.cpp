@@ -16,6 +16,7 @@
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/command_line.h"
 #include "machines/linux/drive.h"
+#include "machines/linux/engine_player.h"
 #include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
@@ -26,7 +27,6 @@
 #include "machines/linux/video_recorder.h"
 #include "machines/linux/wav_file.h"
 #include "machines/linux/window.h"
-#include "machines/linux/xmp_player.h"
 #include "machines/pc/virtual_pc.h"
 
 namespace host {
@@ -62,10 +62,16 @@ std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool 
 // The music's way out: into the recordings when asked for (a WAV file, a
 // video), SDL2 audio for the window and the terminal, nowhere headless. The
 // recordings and headless runs render in step with the machine's clock.
-std::unique_ptr<AudioOutput> AudioFor(const Options& options, const pc::Clock& clock, MusicTap recordings) {
+struct MusicOutput {
+    std::unique_ptr<ClockedAudio> clocked;
+    std::unique_ptr<SdlAudio> speakers;
+    AudioOutput* Output() const { return clocked ? static_cast<AudioOutput*>(clocked.get()) : speakers.get(); }
+};
+
+MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, ClockedAudio::Sink recordings) {
     if (recordings || options.frontEnd == FrontEndChoice::Headless)
-        return std::make_unique<ClockedAudio>(clock, std::move(recordings));
-    return std::make_unique<SdlAudio>();
+        return {std::make_unique<ClockedAudio>(clock, std::move(recordings)), nullptr};
+    return {nullptr, std::make_unique<SdlAudio>()};
 }
 
 bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
@@ -97,15 +103,15 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<VideoRecorder> recorder;  // made once the machine's frame rate is known
-    MusicTap recordings;
+    ClockedAudio::Sink recordings;
     if (recording || IsMovieFileName(options.recordVideo))
-        recordings = [&recording, &recorder](const int16_t* samples, size_t frames, uint16_t rate, double time) {
-            if (recording) recording->Append(samples, frames, rate);
-            if (recorder) recorder->AddMusic(samples, frames, rate, time);
+        recordings = [&recording, &recorder](const uint8_t* samples, size_t count, AudioFormat format, double time) {
+            if (recording) recording->Append(samples, count, format);
+            if (recorder) recorder->AddMusic(samples, count, format, time);
         };
-    std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, std::move(recordings));
+    MusicOutput audio = MusicOutputFor(options, *clock, std::move(recordings));
     // After the audio, so that on any way out the machine and its music go first.
-    auto player = std::make_unique<XmpPlayer>(audio.get());
+    auto player = std::make_unique<EnginePlayer>(audio.Output());
     player->SetLoudness(options.volume);
     pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
                         std::move(player));
@@ -120,16 +126,21 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     if (!options.recordVideo.empty())
         recorder = StartVideoRecording(options.recordVideo, {options.videoWidth, options.videoHeight,
                                                              1 / machine.vga.FramePeriodNow(), machine.clock->Now()});
-    ProgramFrontEnd frontEnd(view.get(), dynamic_cast<ClockedAudio*>(audio.get()), recorder.get(),
-                             options.keyAfterFrames);
+    // Lines for standard error: at once, or once the terminal is ours again.
+    std::vector<std::string> later;
+    const auto say = [&](const std::string& line) {
+        if (choice == FrontEndChoice::Terminal) later.push_back(line);
+        else std::fprintf(stderr, "dorvane: %s\n", line.c_str());
+    };
+    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say);
     machine.Connect(frontEnd);
-    int code = machine.Run();
+    int code = machine.Run(RunIntro);
     machine.Player().Stop();  // the music stops before the audio goes
-    const auto* speakers = dynamic_cast<const SdlAudio*>(audio.get());
-    const std::string silence = speakers ? speakers->Problem() : "";
-    audio.reset();
+    const std::string silence = audio.speakers ? audio.speakers->Problem() : "";
+    audio = {};
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
+    for (const std::string& line : later) std::fprintf(stderr, "dorvane: %s\n", line.c_str());
     if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());

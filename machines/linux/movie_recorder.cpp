@@ -31,7 +31,7 @@ constexpr MovieFormat Formats[] = {
 };
 constexpr int InputOutputBufferBytes = 1 << 16;
 constexpr int DisplayWidth = 4, DisplayHeight = 3;  // the monitor's shape
-constexpr AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
+constexpr AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO;  // as the Sound Blaster plays
 constexpr int FallbackAudioFrame = 1024;  // samples an audio frame, for codecs that take any
 constexpr int LargestRatio = 1000000;     // of the frame rate's numerator and denominator
 
@@ -74,7 +74,7 @@ public:
     MovieEncoder(const std::string& path, const MovieFormat& format, const VideoSettings& settings);
     ~MovieEncoder();
     void Frame(const pc::ShownFrame& frame);
-    void Music(const int16_t* samples, size_t frames, uint16_t rate, double time);
+    void Music(const uint8_t* samples, size_t count, AudioFormat format, double time);
     // Writes out the rest and renames the file over its target; otherwise
     // false, with `problem` saying why.
     bool Finish(std::string& problem);
@@ -103,9 +103,9 @@ private:
     int64_t nextPicture_ = -1;  // the next frame's slot; -1 before the first frame
     int64_t nextSound_ = 0;     // the slot of the first sample in the FIFO
     int64_t soundToDrop_ = 0;   // samples from before the start
-    uint16_t musicRate_ = 0;    // 0: no music before the first frame
+    AudioFormat music_;         // rate 0: no music before the first frame
     double musicTime_ = 0;      // the machine time of the first sample heard
-    std::vector<int16_t> early_;  // the music before the first frame
+    std::vector<uint8_t> early_;  // the music before the first frame
 
     bool Failed() const { return !problem_.empty(); }
     bool Fail(const std::string& what, int error = 0);
@@ -113,7 +113,7 @@ private:
     bool OpenVideo();
     bool OpenAudio();
     bool Send(Track& track, AVFrame* frame);
-    bool QueueMusic(const int16_t* samples, size_t frames);
+    bool QueueMusic(const uint8_t* samples, size_t count);
     bool EncodeMusic(bool all);
     static int Write(void* self, uint8_t* bytes, int size);
     static int64_t Seek(void* self, int64_t offset, int whence);
@@ -178,7 +178,7 @@ bool MovieEncoder::Open() {
     muxer_->pb = io_;
     muxer_->flags |= AVFMT_FLAG_CUSTOM_IO;
     muxer_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
-    if (!OpenVideo() || (musicRate_ && !OpenAudio())) return false;
+    if (!OpenVideo() || (music_.rate && !OpenAudio())) return false;
     // MP4 times its edits (the video starting a frame after the music) in
     // the movie's clock: ticks of the frame rate's own, so that they are exact.
     AVDictionary* options = nullptr;
@@ -191,7 +191,7 @@ bool MovieEncoder::Open() {
         const int64_t first = std::llround((musicTime_ - start_) * audio_.codec->sample_rate);
         nextSound_ = std::max<int64_t>(0, first);
         soundToDrop_ = std::max<int64_t>(0, -first);
-        QueueMusic(early_.data(), early_.size() / 2);
+        QueueMusic(early_.data(), early_.size() / music_.SampleBytes());
     }
     early_ = {};
     return !Failed();
@@ -242,23 +242,24 @@ bool MovieEncoder::OpenAudio() {
     AVCodecContext* c = audio_.codec = avcodec_alloc_context3(codec);
     if (!c) return Fail("out of memory");
     c->sample_fmt = SampleFormat(*codec);
-    c->sample_rate = EncoderRate(*codec, musicRate_);
+    c->sample_rate = EncoderRate(*codec, int(music_.rate));
     c->time_base = {1, c->sample_rate};
     c->bit_rate = format_.audioBitRate;
-    av_channel_layout_copy(&c->ch_layout, &Stereo);
+    av_channel_layout_copy(&c->ch_layout, &Mono);
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (int error = avcodec_open2(c, codec, nullptr); error < 0) return Fail(format_.audioCodec, error);
     audio_.stream = avformat_new_stream(muxer_, nullptr);
     if (!audio_.stream) return Fail("out of memory");
     avcodec_parameters_from_context(audio_.stream->codecpar, c);
     audio_.stream->time_base = c->time_base;
-    AVChannelLayout input = Stereo;
+    AVChannelLayout input = Mono;
     if (int e = swr_alloc_set_opts2(&converter_, &c->ch_layout, c->sample_fmt, c->sample_rate, &input,
-                                    AV_SAMPLE_FMT_S16, musicRate_, 0, nullptr);
+                                    music_.encoding == AudioFormat::Unsigned8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
+                                    int(music_.rate), 0, nullptr);
         e < 0 || (e = swr_init(converter_)) < 0)
         return Fail("the music's conversion", e);
     if (c->frame_size == 0) c->frame_size = FallbackAudioFrame;
-    fifo_ = av_audio_fifo_alloc(c->sample_fmt, Stereo.nb_channels, c->frame_size);
+    fifo_ = av_audio_fifo_alloc(c->sample_fmt, 1, c->frame_size);
     sound_ = av_frame_alloc();
     converted_ = av_frame_alloc();
     if (!fifo_ || !sound_ || !converted_) return Fail("out of memory");
@@ -299,35 +300,34 @@ void MovieEncoder::Frame(const pc::ShownFrame& frame) {
     Send(video_, picture_);
 }
 
-void MovieEncoder::Music(const int16_t* samples, size_t frames, uint16_t rate, double time) {
+void MovieEncoder::Music(const uint8_t* samples, size_t count, AudioFormat format, double time) {
     if (Failed()) return;
     if (nextPicture_ < 0) {
-        if (!musicRate_) {
-            musicRate_ = rate;
+        if (!music_.rate) {
+            music_ = format;
             musicTime_ = time;
         }
-        early_.insert(early_.end(), samples, samples + frames * Stereo.nb_channels);
+        if (format == music_) early_.insert(early_.end(), samples, samples + count * format.SampleBytes());
         return;
     }
     // Music that began after the first frame has no track to go into.
-    if (audio_.codec && rate == musicRate_ && QueueMusic(samples, frames)) EncodeMusic(false);
+    if (audio_.codec && format == music_ && QueueMusic(samples, count)) EncodeMusic(false);
 }
 
-bool MovieEncoder::QueueMusic(const int16_t* samples, size_t frames) {
-    const auto dropped = static_cast<size_t>(std::min<int64_t>(soundToDrop_, int64_t(frames)));
+bool MovieEncoder::QueueMusic(const uint8_t* samples, size_t count) {
+    const auto dropped = static_cast<size_t>(std::min<int64_t>(soundToDrop_, int64_t(count)));
     soundToDrop_ -= int64_t(dropped);
-    samples += dropped * Stereo.nb_channels;
-    frames -= dropped;
-    const int input = int(frames);
+    if (samples) samples += dropped * music_.SampleBytes();
+    count -= dropped;
+    const int input = int(count);
     const int room = swr_get_out_samples(converter_, input);
     if (room <= 0) return true;
     av_frame_unref(converted_);
     converted_->format = audio_.codec->sample_fmt;
     converted_->nb_samples = room;
-    av_channel_layout_copy(&converted_->ch_layout, &Stereo);
+    av_channel_layout_copy(&converted_->ch_layout, &Mono);
     if (int error = av_frame_get_buffer(converted_, 0); error < 0) return Fail("the music", error);
-    const auto* in = reinterpret_cast<const uint8_t*>(samples);
-    const int made = swr_convert(converter_, converted_->data, room, input ? &in : nullptr, input);
+    const int made = swr_convert(converter_, converted_->data, room, input ? &samples : nullptr, input);
     if (made < 0) return Fail("the music's conversion", made);
     if (av_audio_fifo_write(fifo_, reinterpret_cast<void**>(converted_->data), made) < made)
         return Fail("out of memory");
@@ -341,7 +341,7 @@ bool MovieEncoder::EncodeMusic(bool all) {
         sound_->nb_samples = std::min(size, av_audio_fifo_size(fifo_));
         sound_->format = audio_.codec->sample_fmt;
         sound_->sample_rate = audio_.codec->sample_rate;
-        av_channel_layout_copy(&sound_->ch_layout, &Stereo);
+        av_channel_layout_copy(&sound_->ch_layout, &Mono);
         if (int error = av_frame_get_buffer(sound_, 0); error < 0) return Fail("the music", error);
         av_audio_fifo_read(fifo_, reinterpret_cast<void**>(sound_->data), sound_->nb_samples);
         sound_->pts = nextSound_;
@@ -387,8 +387,8 @@ void MovieRecorder::Put(Item item) {
 
 void MovieRecorder::Add(const pc::ShownFrame& frame) { Put(frame); }
 
-void MovieRecorder::AddMusic(const int16_t* samples, size_t frames, uint16_t rate, double time) {
-    Put(Music{{samples, samples + frames * Stereo.nb_channels}, rate, time});
+void MovieRecorder::AddMusic(const uint8_t* samples, size_t count, AudioFormat format, double time) {
+    Put(Music{{samples, samples + count * format.SampleBytes()}, format, time});
 }
 
 void MovieRecorder::Encode() {
@@ -403,7 +403,8 @@ void MovieRecorder::Encode() {
         if (const auto* frame = std::get_if<pc::ShownFrame>(&item))
             encoder_->Frame(*frame);
         else if (const auto* music = std::get_if<Music>(&item))
-            encoder_->Music(music->samples.data(), music->samples.size() / Stereo.nb_channels, music->rate, music->time);
+            encoder_->Music(music->samples.data(), music->samples.size() / music->format.SampleBytes(), music->format,
+                            music->time);
     }
 }
 

@@ -43,13 +43,13 @@ public:
     MovieRecorder(const std::string& path, const MovieFormat& format, const VideoSettings& settings);
     ~MovieRecorder() override;
     void Add(const pc::ShownFrame& frame) override;
-    void AddMusic(const int16_t* samples, size_t frames, uint16_t rate, double time) override;
+    void AddMusic(const uint8_t* samples, size_t count, AudioFormat format, double time) override;
     bool Finish(double lastFrameLength) override;
 
 private:
     struct Music {
-        std::vector<int16_t> samples;
-        uint16_t rate;
+        std::vector<uint8_t> samples;
+        AudioFormat format;
         double time;
     };
     using Item = std::variant<pc::ShownFrame, Music>;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "machines/linux/audio_output.h"
 #include "machines/pc/shown_frame.h"
 
 namespace host {
@@ -23,11 +24,10 @@ class VideoRecorder {
 public:
     virtual ~VideoRecorder() = default;
     virtual void Add(const pc::ShownFrame& frame) = 0;
-    // The music as it was rendered: `frames` stereo frames at `rate` Hz, the
-    // first for machine time `time`. None (frames 0) says that the music
-    // plays from `time` on.
-    virtual void AddMusic(const int16_t* samples, size_t frames, uint16_t rate, double time) {
-        (void)samples, (void)frames, (void)rate, (void)time;
+    // The music as it was rendered: `count` samples, the first for machine
+    // time `time`. None (count 0) says that the music plays from `time` on.
+    virtual void AddMusic(const uint8_t* samples, size_t count, AudioFormat format, double time) {
+        (void)samples, (void)count, (void)format, (void)time;
     }
     // Ends the recording, the last frame lasting `lastFrameLength` seconds;
     // returns false when the file could not be written, Problem() says why.

@@ -110,18 +110,18 @@ Movie DecodeMovie(const std::string& path, int rate, const std::function<void(co
         const AVCodecParameters* sound = input.format->streams[audio.stream]->codecpar;
         movie.audioCodec = avcodec_get_name(sound->codec_id);
         movie.sampleRate = sound->sample_rate;
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO, layout = sound->ch_layout;
-        swr_alloc_set_opts2(&resample, &stereo, AV_SAMPLE_FMT_S16, rate ? rate : sound->sample_rate,
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO, layout = sound->ch_layout;
+        swr_alloc_set_opts2(&resample, &mono, AV_SAMPLE_FMT_S16, rate ? rate : sound->sample_rate,
                             &layout, AVSampleFormat(sound->format), sound->sample_rate, 0, nullptr);
         swr_init(resample);
     }
     bool soundBegun = false;
     const auto resampled = [&](const uint8_t** in, int count) {
         const int room = swr_get_out_samples(resample, count);
-        std::vector<int16_t> out(size_t(std::max(0, room)) * 2);
+        std::vector<int16_t> out(size_t(std::max(0, room)));
         uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
         const int made = swr_convert(resample, planes, room, in, count);
-        movie.samples.insert(movie.samples.end(), out.begin(), out.begin() + std::max(0, made) * 2);
+        movie.samples.insert(movie.samples.end(), out.begin(), out.begin() + std::max(0, made));
     };
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();

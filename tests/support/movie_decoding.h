@@ -1,6 +1,6 @@
 // Videos decoded again through FFmpeg's libraries: the streams' codecs and
 // timing, every picture as 8-bit R, G, B (through the colours the stream is
-// tagged with), and the sound as 16-bit stereo at a rate asked for.
+// tagged with), and the sound as 16-bit mono at a rate asked for.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ struct Movie {
     std::vector<uint8_t> lastPlanes;  // the last picture's Y, Cb, Cr planes, when the stream is 4:2:0
     int sampleRate = 0;         // the track's own
     double soundStart = 0;      // the first sample's time, in seconds
-    std::vector<int16_t> samples;  // left and right, at the rate asked for
+    std::vector<int16_t> samples;  // at the rate asked for
     double duration = 0;           // the file's, in seconds
 };
 

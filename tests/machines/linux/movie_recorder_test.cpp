@@ -50,12 +50,17 @@ constexpr double LeastCorrelation = 0.99;  // of a lossy file's sound with the W
 constexpr int KeyAfter = 100;
 constexpr size_t FramesShown = 104;  // the key after frame 100, seen at the end of the character
 
+// A mono WAV's samples, 8-bit ones widened to 16 bits.
 std::vector<int16_t> WavSamples(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<int16_t> samples((bytes.size() - 44) / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(uint8_t(bytes[44 + 2 * i]) | uint8_t(bytes[45 + 2 * i]) << 8);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    constexpr size_t Header = 44, Channels = 22, Bits = 34;
+    EXPECT_EQ(bytes.at(Channels), 1) << "a mono WAV";
+    std::vector<int16_t> samples;
+    if (bytes.at(Bits) == 8)
+        for (size_t i = Header; i < bytes.size(); ++i) samples.push_back(int16_t((bytes[i] - 128) * 256));
+    else
+        for (size_t i = Header; i + 1 < bytes.size(); i += 2) samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
     return samples;
 }
 
@@ -162,15 +167,17 @@ TEST_F(Recorder, RepeatsTheFrameBeforeOverFramesNotShownAndPlacesTheMusicByItsTi
     const double start = 10;  // the machine time the recording starts at
     auto recorder = host::StartVideoRecording(path, {0, 0, pc::Vga::RefreshRate, start});
     ASSERT_TRUE(recorder);
-    std::vector<int16_t> music(2 * 3000);
+    const host::AudioFormat format{host::AudioFormat::Signed16, MusicRate};
+    std::vector<int16_t> music(3000);
     for (size_t i = 0; i < music.size(); ++i) music[i] = int16_t(i * 37 % 20000 - 10000);
+    const auto bytes = [&](size_t first) { return reinterpret_cast<const uint8_t*>(music.data() + first); };
     const double musicStart = start + 0.25;
-    recorder->AddMusic(nullptr, 0, MusicRate, musicStart);
-    recorder->AddMusic(music.data(), 1000, MusicRate, musicStart);
+    recorder->AddMusic(nullptr, 0, format, musicStart);
+    recorder->AddMusic(bytes(0), 1000, format, musicStart);
     Show(*recorder, 1, start + period * 0.98);  // slot 1
     Show(*recorder, 2, start + period * 2);
     Show(*recorder, 3, start + period * 5);  // slots 3 and 4 not shown
-    recorder->AddMusic(music.data() + 2000, 2000, MusicRate, musicStart + 1000.0 / MusicRate);
+    recorder->AddMusic(bytes(1000), 2000, format, musicStart + 1000.0 / MusicRate);
     Show(*recorder, 1, start + period * 6);
     ASSERT_TRUE(recorder->Finish(period)) << recorder->Problem();
 
@@ -187,7 +194,7 @@ TEST_F(Recorder, RepeatsTheFrameBeforeOverFramesNotShownAndPlacesTheMusicByItsTi
         EXPECT_NEAR(movie.times[i], double(i + 1) * period, Millisecond) << "picture " << i;
     }
     EXPECT_NEAR(movie.soundStart, 0.25, Millisecond);
-    EXPECT_TRUE(movie.samples == std::vector<int16_t>(music.begin(), music.begin() + 6000));
+    EXPECT_TRUE(movie.samples == music);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "machines/linux/engine_player.h"
 #include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
+#include "machines/linux/progress_bar.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/sdl_audio.h"
 #include "machines/linux/signals.h"
@@ -132,9 +133,14 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         if (choice == FrontEndChoice::Terminal) later.push_back(line);
         else std::fprintf(stderr, "dorvane: %s\n", line.c_str());
     };
-    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say);
+    // A headless recording shows how far it is, up to the key's frame.
+    std::optional<ProgressBar> progress;
+    if (choice == FrontEndChoice::Headless && (recorder || recording)) progress.emplace(*options.keyAfterFrames);
+    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say,
+                             progress ? &*progress : nullptr);
     machine.Connect(frontEnd);
     int code = machine.Run(RunIntro);
+    progress.reset();
     machine.Player().Stop();  // the music stops before the audio goes
     const std::string silence = audio.speakers ? audio.speakers->Problem() : "";
     audio = {};

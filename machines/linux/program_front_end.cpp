@@ -16,6 +16,7 @@ void ProgramFrontEnd::ShowFrame(const pc::ShownFrame& frame, uint64_t framesShow
         keysPressed_ += view_->TakeKeyPresses();
     }
     if (recorder_) recorder_->Add(frame);
+    if (progress_) progress_->Update(framesShown);
     if (keyAfterFrames_ && framesShown >= *keyAfterFrames_) {
         ++keysPressed_;
         keyAfterFrames_.reset();

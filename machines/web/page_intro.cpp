@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hardware/vga_registers.h"
@@ -66,6 +67,8 @@ public:
         if (virtualTime_) YieldToPage();
     }
 
+    void MusicRefused(const std::string& line) override { ShowMusicRefusal(line); }
+
     std::optional<uint16_t> NextKey() override {
         const int key = TakePageKey();
         if (key == NoPageKey) return std::nullopt;
@@ -92,6 +95,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     Cursor = {};
     WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
     return code;
+}
+
+// The last run's end screen as text, for screen readers.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* EndScreenText() {
+    using namespace web;
+    static std::string text;
+    text = ScreenText(Machine->memory);
+    return text.c_str();
 }
 
 // Draws the last run's end screen, with or without the cursor (it blinks).

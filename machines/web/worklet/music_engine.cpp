@@ -4,11 +4,13 @@
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
 #include "player/player.h"
+#include "player/smooth_mixer.h"
 
 namespace {
 uint8_t File[pc::ConventionalMemory];
 uint8_t Memory[pc::LargestModuleMemory];  // the virtual PC has held the module to its DOS's
 uint8_t Block[MusicBlockLimit];
+int16_t SmoothBlock[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
 }  // namespace
@@ -26,4 +28,9 @@ void SetMusicVolume(uint8_t channel, uint8_t volume) { player::SetChannelVolume(
 const uint8_t* RenderMusic(uint16_t count) {
     player::RenderSamples(Player, Block, count <= MusicBlockLimit ? count : MusicBlockLimit);
     return Block;
+}
+
+const int16_t* RenderSmoothMusic(uint16_t count) {
+    player::RenderSmoothSamples(Player, SmoothBlock, count <= MusicBlockLimit ? count : MusicBlockLimit);
+    return SmoothBlock;
 }

@@ -137,11 +137,15 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     // A headless recording shows how far it is, up to the key's frame.
     std::optional<ProgressBar> progress;
     if (choice == FrontEndChoice::Headless && (recorder || recording)) progress.emplace(*options.keyAfterFrames);
+    // The window's key records what it shows, with what the speakers play.
+    std::optional<KeyRecording> keyRecording;
+    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.vga.FramePeriodNow(), audio.speakers.get(), say);
     ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say,
-                             progress ? &*progress : nullptr);
+                             progress ? &*progress : nullptr, keyRecording ? &*keyRecording : nullptr);
     machine.Connect(frontEnd);
     int code = machine.Run(RunIntro);
     progress.reset();
+    keyRecording.reset();  // its music tap goes before the speakers
     machine.Player().Stop();  // the music stops before the audio goes
     const std::string silence = audio.speakers ? audio.speakers->Problem() : "";
     audio = {};

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include <getopt.h>
 
 #include "machines/linux/file_extension.h"
 #include "machines/linux/video_recorder.h"
@@ -12,12 +15,14 @@
 namespace host {
 namespace {
 
+// A row of the table: a long option, --name, getopt_long's way (a unique
+// abbreviation will do, --name=value or --name value).
 struct Option {
-    std::string_view name;
+    const char* name;            // without the dashes
     std::string_view valueName;  // empty for a flag
     // Takes the option into `options`; returns an error or nothing.
     std::string (*take)(Options& options, std::string_view value);
-    std::string_view shortName = {};
+    char shortName = 0;          // -x too, if not 0
 };
 
 std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
@@ -42,27 +47,27 @@ std::optional<uint64_t> WholeNumber(std::string_view value) {
 }
 
 constexpr std::array Table = {
-    Option{"--window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
-    Option{"--terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
-    Option{"--headless", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Headless); }},
-    Option{"--key-after-frames", "N",
+    Option{"window", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Window); }},
+    Option{"terminal", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Terminal); }},
+    Option{"headless", "", [](Options& o, std::string_view) { return ChooseFrontEnd(o, FrontEndChoice::Headless); }},
+    Option{"key-after-frames", "N",
            [](Options& o, std::string_view value) -> std::string {
                o.keyAfterFrames = WholeNumber(value);
                if (!o.keyAfterFrames)
                    return "--key-after-frames needs a whole number of frames, not '" + std::string(value) + "'";
                return {};
            }},
-    Option{"--screenshot", "FILE.png",
+    Option{"screenshot", "FILE.png",
            [](Options& o, std::string_view value) -> std::string {
                if (LowerExtension(std::string(value)) != ".png")
                    return "--screenshot writes FILE.png, not '" + std::string(value) + "'";
                return TakeFileName(o.screenshot, value, "--screenshot");
            }},
-    Option{"--no-sound-card", "", [](Options& o, std::string_view) -> std::string {
+    Option{"no-sound-card", "", [](Options& o, std::string_view) -> std::string {
                o.soundCard = false;
                return {};
            }},
-    Option{"--volume", "PERCENT",
+    Option{"volume", "PERCENT",
            [](Options& o, std::string_view value) -> std::string {
                const std::optional<uint64_t> percent = WholeNumber(value);
                if (!percent || *percent > FullVolume)
@@ -70,73 +75,121 @@ constexpr std::array Table = {
                o.volume = static_cast<int>(*percent);
                return {};
            }},
-    Option{"--record-audio", "FILE.wav",
+    Option{"smooth-sound", "", [](Options& o, std::string_view) -> std::string {
+               o.smoothSound = true;
+               return {};
+           }},
+    Option{"record-audio", "FILE.wav",
            [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
-    Option{"--vsync", "", [](Options& o, std::string_view) -> std::string {
+    Option{"vsync", "", [](Options& o, std::string_view) -> std::string {
                o.vsync = true;
                return {};
            }},
-    Option{"--record-video", "FILE",
+    Option{"record-video", "FILE",
            [](Options& o, std::string_view value) -> std::string {
                if (!IsVideoFileName(std::string(value)))
                    return "--record-video writes FILE.gif or FILE.webp, not '" + std::string(value) + "'";
                o.recordVideo = value;
                return {};
            }},
-    Option{"--drive", "DIR",
+    Option{"drive", "DIR",
            [](Options& o, std::string_view value) -> std::string {
                if (value.empty()) return "--drive needs a folder";
                o.drive = value;
                return {};
            }},
-    Option{"--help", "",
+    Option{"help", "",
            [](Options& o, std::string_view) -> std::string {
                o.help = true;
                return {};
            },
-           "-h"},
-    Option{"--version", "", [](Options& o, std::string_view) -> std::string {
+           'h'},
+    Option{"version", "", [](Options& o, std::string_view) -> std::string {
                o.version = true;
                return {};
            }},
 };
 
-const Option* Find(std::string_view name) {
-    const auto option = std::ranges::find_if(
-        Table, [name](const Option& o) { return o.name == name || (!o.shortName.empty() && o.shortName == name); });
-    return option == Table.end() ? nullptr : &*option;
+// getopt_long's table: each row's value is 256 + its index, above every
+// short option's character.
+constexpr int FirstLongValue = 256;
+
+std::vector<option> LongOptions() {
+    std::vector<option> options;
+    for (const Option& row : Table)
+        options.push_back({row.name, row.valueName.empty() ? no_argument : required_argument, nullptr,
+                           FirstLongValue + static_cast<int>(options.size())});
+    options.push_back({});
+    return options;
+}
+
+std::string ShortOptions() {
+    std::string letters = ":";  // ':' for a missing value, '?' for the rest
+    for (const Option& row : Table)
+        if (row.shortName) letters += row.shortName;
+    return letters;
+}
+
+const Option* Row(int value) {
+    if (value >= FirstLongValue && value < FirstLongValue + static_cast<int>(Table.size()))
+        return &Table[static_cast<size_t>(value - FirstLongValue)];
+    const auto row = std::ranges::find(Table, value, [](const Option& o) { return int{o.shortName}; });
+    return value == 0 || row == Table.end() ? nullptr : &*row;
+}
+
+std::string Dashed(const Option& option) { return std::string("--") + option.name; }
+
+// What getopt_long refused in `argument` (-x, --name or --name=value): an
+// unknown name, or an abbreviation of more than one.
+std::string Refused(std::string_view argument) {
+    if (!argument.starts_with("--")) return "unknown option '" + std::string(argument) + "'";
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    std::string matches;
+    int count = 0;
+    for (const Option& row : Table)
+        if (std::string_view(row.name).starts_with(name)) {
+            matches += (count++ == 0 ? " " : ", ") + Dashed(row);
+        }
+    if (count > 1) return "'--" + std::string(name) + "' is the start of more than one option:" + matches;
+    return "unknown option '--" + std::string(name) + "'";
 }
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     ParsedCommandLine parsed;
+    // getopt_long reorders the pointers, never the strings they point at.
+    std::vector<char*> argv{const_cast<char*>("dorvane")};
+    for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size() + 1);
+    const std::vector<option> longOptions = LongOptions();
+    const std::string shortOptions = ShortOptions();
     std::array<bool, Table.size()> given{};
-    for (size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-        std::string_view name = arguments[i];
-        std::optional<std::string_view> attached;  // the value of --option=value
-        if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
-            attached = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        const Option* option = Find(name);
-        if (!option) {
-            parsed.error = "unknown option '" + std::string(name) + "'";
-        } else if (std::exchange(given[static_cast<size_t>(option - Table.data())], true)) {
-            parsed.error = std::string(option->name) + " given twice";
-        } else if (option->valueName.empty()) {
-            parsed.error = attached ? std::string(option->name) + " takes no value" : option->take(parsed.options, {});
-        } else if (attached) {
-            parsed.error = option->take(parsed.options, *attached);
-        } else if (i + 1 == arguments.size()) {
-            parsed.error = std::string(name) + " needs " + std::string(option->valueName);
+    Options& options = parsed.options;
+    optind = 0;  // a fresh scan
+    opterr = 0;  // the messages are ours
+    // The first --help or --version ends the scan: it wins over what follows.
+    while (parsed.error.empty() && !options.help && !options.version) {
+        const int value = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (value == -1) break;
+        const Option* row = Row(value == ':' || value == '?' ? optopt : value);
+        if (value == ':') {
+            parsed.error = Dashed(*row) + " needs " + std::string(row->valueName);
+        } else if (value == '?' && row && optopt >= FirstLongValue) {
+            parsed.error = Dashed(*row) + " takes no value";
+        } else if (value == '?') {
+            parsed.error = Refused(optopt ? std::string{'-', static_cast<char>(optopt)} : argv[optind - 1]);
+        } else if (std::exchange(given[static_cast<size_t>(row - Table.data())], true)) {
+            parsed.error = Dashed(*row) + " given twice";
         } else {
-            parsed.error = option->take(parsed.options, arguments[++i]);
+            parsed.error = row->take(options, optarg ? optarg : "");
         }
     }
-    const Options& options = parsed.options;
-    if (parsed.error.empty() && options.frontEnd == FrontEndChoice::Headless && !options.keyAfterFrames &&
-        !options.help && !options.version)
+    if (!parsed.error.empty() || options.help || options.version) return parsed;
+    if (optind < argc)
+        parsed.error = "unexpected argument '" + std::string(argv[optind]) + "': dorvane takes options only";
+    else if (options.frontEnd == FrontEndChoice::Headless && !options.keyAfterFrames)
         parsed.error = "--headless needs --key-after-frames N: no key can end it otherwise";
     return parsed;
 }
@@ -149,9 +202,11 @@ std::string Usage() {
            "a BIOS and DOS files): the picture KELP GARDENS, drifting dots, two greetings\n"
            "scrolling and the tune tolvu.mod, until a key is pressed.\n"
            "\n"
-           "OPTION is --volume PERCENT, --no-sound-card, --screenshot FILE.png,\n"
-           "--record-audio FILE.wav, --record-video FILE.gif|FILE.webp, --vsync or\n"
-           "--drive DIR; a value may also follow an equals sign: --volume=50.\n"
+           "OPTION is --volume PERCENT, --smooth-sound, --no-sound-card, --screenshot\n"
+           "FILE.png, --record-audio FILE.wav, --record-video FILE.gif|FILE.webp, --vsync\n"
+           "or --drive DIR. A value may also follow an equals sign (--volume=50), a long\n"
+           "option may be shortened to any start that no other option shares (--vol 50),\n"
+           "and -- ends the options.\n"
            "\n"
            "Options:\n"
            "  --window             an SDL2 window (the default where a display exists);\n"
@@ -164,6 +219,11 @@ std::string Usage() {
            "  --key-after-frames N\n"
            "                       a key press after frame N\n"
            "  --volume PERCENT     the music's loudness, 0 (silent) to 100 (the default)\n"
+           "  --smooth-sound       the music smoother than the Sound Blaster plays it: each\n"
+           "                       voice interpolated at the sound device's own rate\n"
+           "                       (48000 Hz for --record-audio), in 16 bits; by default\n"
+           "                       the Sound Blaster's 8-bit samples at 12000 Hz, as\n"
+           "                       the DOS program plays them\n"
            "  --no-sound-card      a machine without a Sound Blaster: no music\n"
            "  --screenshot FILE.png\n"
            "                       the last frame shown in mode 13h, as a PNG\n"
@@ -183,8 +243,12 @@ std::string Usage() {
            "                       this folder if it holds dorvane.exe, else the\n"
            "                       program's own folder if it does, else the installed\n"
            "                       data folder)\n"
-           "  -h, --help           this text\n"
-           "  --version            the version\n";
+           "  -h, --help           print this help (the options, and where to report\n"
+           "                       bugs) and exit, whatever follows it\n"
+           "  --version            print the version and the licence and exit\n"
+           "\n"
+           "Report bugs to: <" DORVANE_HOME_PAGE "/issues>\n"
+           "dorvane home page: <" DORVANE_HOME_PAGE ">\n";
 }
 
 std::string Version() {

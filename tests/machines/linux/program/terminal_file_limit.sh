@@ -1,8 +1,8 @@
 #!/bin/sh
-# `(ulimit -f 100; dorvane --terminal --record-audio a.wav)` on a pseudo-
-# terminal: the recording outgrows the file size limit within a third of a
-# second (SIGXFSZ is the program's to ignore: the write fails), the intro
-# ends after three seconds (210 frames), and it prints how it ended
+# `(ulimit -f 20; dorvane --terminal --record-audio a.wav)` on a pseudo-
+# terminal: the recording outgrows the file size limit within a second
+# (SIGXFSZ is the program's to ignore: the write fails), the intro ends
+# after three seconds (210 frames), and it prints how it ended
 # ("exit=N"), whether the terminal's stty settings are those it had before
 # ("stty=same"), the last two screen sequences it wrote (the cursor shown,
 # then the alternate screen left), and what the run left in its folder
@@ -17,7 +17,7 @@ mkdir "$work/out"
 cd "$(dirname "$dorvane")"
 start_on_terminal "
   stty -g >$work/before
-  (ulimit -f 100; exec $dorvane --terminal --key-after-frames 210 --record-audio $work/out/a.wav)
+  (ulimit -f 20; exec $dorvane --terminal --key-after-frames 210 --record-audio $work/out/a.wav)
   echo exit=\$? >$work/ended
   stty -g >$work/after"
 finish_on_terminal

@@ -1,7 +1,8 @@
 // dorvane.exe's module player on the emulated PC of the tests: the timer
 // interrupt's instructions per sample (the per-sample path, the mixing of
 // the blocks and the old handler's calls together) over a run of 240 frames
-// of tolvu.mod; and the DOS image's bytes, with our engine's share of them.
+// of tolvu.mod; and the DOS image's bytes by where they come from, counted
+// from the link map (every section, weak, unique and local ones included).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "support/elf_symbols.h"
+#include "intro/load_picture.h"
 #include "support/fake_dos.h"
+#include "tools/exe/exe_image.h"
+#include "tools/exe/link_map.h"
 
 namespace {
 
@@ -20,14 +23,20 @@ std::vector<uint8_t> ReadFile(const char* path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Bytes of the image the linked program's symbols take, all and the engine's.
-void CountImageBytes(double& all, double& engine) {
-    all = engine = 0;
-    for (const elf_symbols::Symbol& symbol : elf_symbols::ReadSymbols(DOS_PROGRAM_ELF)) {
-        if (std::string("tTrRdD").find(symbol.type) == std::string::npos) continue;
-        all += symbol.size;
-        if (symbol.name.starts_with("player::") || symbol.name.starts_with("mod::")) engine += symbol.size;
-    }
+// The image's bytes by area, and the program's with its header and what is
+// left before the picture.
+void CountImageBytes(benchmark::State& state) {
+    const auto map = link_map::ReadLinkMapFile(DOS_PROGRAM_MAP);
+    if (!map) return state.SkipWithError("no link map at " DOS_PROGRAM_MAP);
+    const uint32_t image = map->symbols.at("__image_end");
+    const link_map::ImageCount count = link_map::CountImage(*map, image);
+    using link_map::Area;
+    state.counters["engine_bytes"] = count[Area::Engine];
+    state.counters["intro_bytes"] = count[Area::Intro];
+    state.counters["dos_bytes"] = count[Area::DosGlue];
+    const uint32_t program = exe::ProgramBytes(image);
+    state.counters["program_bytes"] = program;
+    state.counters["free_bytes"] = static_cast<double>(PictureOffset) - program;
 }
 
 void DosPlayerInterruptInstructions(benchmark::State& state) {
@@ -40,12 +49,9 @@ void DosPlayerInterruptInstructions(benchmark::State& state) {
         instructions += machine.sound.interruptInstructions;
         samples += machine.sound.samples.size();
     }
-    double all = 0, engine = 0;
-    CountImageBytes(all, engine);
     state.counters["instructions_per_sample"] = static_cast<double>(instructions) / static_cast<double>(samples);
     state.counters["exe_bytes"] = static_cast<double>(std::filesystem::file_size(DOS_PROGRAM));
-    state.counters["symbol_bytes"] = all;
-    state.counters["engine_bytes"] = engine;
+    CountImageBytes(state);
 }
 BENCHMARK(DosPlayerInterruptInstructions)->Iterations(1)->Unit(benchmark::kMillisecond);
 

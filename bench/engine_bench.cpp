@@ -13,7 +13,10 @@ constexpr uint16_t MixRate = 12000;
 void MixOneSecond(benchmark::State& state) {
     const std::vector<uint8_t> file = mod::WriteModule(player_test::BusyModule());
     player::Song song{};
-    player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
+    if (player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song) != player::Refusal::None) {
+        state.SkipWithError("the engine refused the busy module");
+        return;
+    }
     std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes);
     player::PlaceModule(file.data(), song, memory.data());
     player::Player engine{};

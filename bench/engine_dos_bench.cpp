@@ -6,24 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "support/elf_symbols.h"
 #include "tests/player/dos_engine.h"
 #include "tests/player/fixture_modules.h"
+#include "tools/exe/link_map.h"
 
 namespace {
 
 constexpr uint16_t MixRate = 12000;
 constexpr uint16_t Block = 4000;
 
-// Code and tables of the engine: what it adds to a DOS program.
-double EngineBytes() {
-    double bytes = 0;
-    for (const elf_symbols::Symbol& symbol : elf_symbols::ReadSymbols(ENGINE_PROBE ".elf")) {
-        const bool engine = symbol.name.starts_with("player::") || symbol.name.starts_with("mod::");
-        const bool inImage = std::string("tTrRuW").find(symbol.type) != std::string::npos;
-        if (engine && inImage) bytes += symbol.size;
-    }
-    return bytes;
+// Code and tables of the engine (player/) in the probe's image, from its
+// link map: what it adds to a DOS program.
+void CountEngineBytes(benchmark::State& state) {
+    const auto map = link_map::ReadLinkMapFile(ENGINE_PROBE ".map");
+    if (!map) return state.SkipWithError("no link map at " ENGINE_PROBE ".map");
+    state.counters["engine_bytes"] = link_map::CountImage(*map, map->symbols.at("__image_end"))[link_map::Area::Engine];
 }
 
 void DosMixInstructions(benchmark::State& state) {
@@ -37,7 +34,7 @@ void DosMixInstructions(benchmark::State& state) {
         samples += Block;
     }
     state.counters["instructions_per_sample"] = static_cast<double>(instructions) / static_cast<double>(samples);
-    state.counters["engine_bytes"] = EngineBytes();
+    CountEngineBytes(state);
 }
 BENCHMARK(DosMixInstructions)->Iterations(12)->Unit(benchmark::kMillisecond);
 

@@ -42,6 +42,7 @@ find_package(GTest QUIET)
 find_package(benchmark QUIET)
 pkg_check_modules(UNICORN QUIET IMPORTED_TARGET unicorn)
 pkg_check_modules(WEBP_DEMUX QUIET IMPORTED_TARGET libwebpdemux)
+pkg_check_modules(SDL1 QUIET IMPORTED_TARGET sdl)  # DOSBox's, for its tests' capture key
 find_package(Python3 QUIET COMPONENTS Interpreter)
 # The browser tests' Python: Debian's, with the Selenium and Pillow that
 # scripts/install-deps installs (a python3 earlier in PATH may lack them).
@@ -70,6 +71,6 @@ part(WEB_PAGE "the web page" GROUP web REQUIRES EMCMAKE)
 part(MAN_PAGE "the man page and the Debian package" GROUP dist REQUIRES HELP2MAN)
 part(RELEASE_ZIPS "the release zips" GROUP dist REQUIRES ZIP_PROGRAM)
 part(BENCHMARKS "the benchmarks" GROUP bench REQUIRES benchmark_FOUND GTest_FOUND UNICORN_FOUND)
-part(TESTS "the tests" GROUP test REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND Python3_FOUND SELENIUM_AND_PILLOW_FOUND
-  WEB_PAGE_BUILT MAN_PAGE_BUILT RELEASE_ZIPS_BUILT
+part(TESTS "the tests" GROUP test REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND SDL1_FOUND Python3_FOUND
+  SELENIUM_AND_PILLOW_FOUND WEB_PAGE_BUILT MAN_PAGE_BUILT RELEASE_ZIPS_BUILT
   ${test_programs_found})

@@ -6,3 +6,5 @@ set(PLAYER_SOURCES
   ${DORVANE_ROOT}/player/mixer.cpp
   ${DORVANE_ROOT}/player/sequencer.cpp
   ${DORVANE_ROOT}/player/song_loader.cpp)
+# What only the host and the page build: the smoother sound's mixer.
+set(HOST_PLAYER_SOURCES ${PLAYER_SOURCES} ${DORVANE_ROOT}/player/smooth_mixer.cpp)

@@ -46,7 +46,7 @@ bool CellsFollow(const CellLayout& cells, const Song& song, ModuleMemory memory)
 }  // namespace
 
 // Each layout's size against the file's, rounded down to even.
-Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes) {
+Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes) {
     const uint32_t patternSpace = (fileBytes & ~uint32_t{1}) - mod::HeaderBytes;
     const uint32_t cells = uint32_t{patterns} * mod::Rows * mod::Channels;
     bool modsGrave = !header[mod::RestartAt] && patternSpace == cells * EightChannelCellBytes + sampleBytes;
@@ -57,14 +57,14 @@ Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patter
             modsGrave = false;
         noiseRunnerSampleBytes += uint32_t{WordAt(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
     }
-    if (modsGrave) return Disguise::Certain;
+    if (modsGrave) return Refusal::ModsGrave;
     const uint32_t ownPatterns = cells * mod::CellBytes;
     return patternSpace != ownPatterns + sampleBytes && patternSpace == ownPatterns + noiseRunnerSampleBytes
-               ? Disguise::NoiseRunner
-               : Disguise::None;
+               ? Refusal::NoiseRunner
+               : Refusal::None;
 }
 
-bool HoldsProTrackerData(const Song& song, ModuleMemory memory) {
+Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory) {
     // Only the first sample lies where ProTracker's layout puts it.
     for (const Sample& sample : song.samples) {
         if (!sample.words) continue;
@@ -72,10 +72,12 @@ bool HoldsProTrackerData(const Song& song, ModuleMemory memory) {
         CopyRow(memory, sample.paragraph, reinterpret_cast<uint8_t*>(start));
         if (start[0] == PackedSampleMark && uint8_t(start[1]) == PackedSampleMarkEnd &&
             sample.words * 2u >= PackedSampleMarkBytes)
-            return false;
+            return Refusal::AdpcmSamples;
         break;
     }
-    return song.disguise != Disguise::NoiseRunner || !CellsFollow(NoiseRunnerCells, song, memory);
+    // The header left NoiseRunner (or nothing) to tell.
+    if (song.disguise != Refusal::None && CellsFollow(NoiseRunnerCells, song, memory)) return song.disguise;
+    return Refusal::None;
 }
 
 }  // namespace player

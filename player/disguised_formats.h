@@ -22,12 +22,13 @@
 
 namespace player {
 
-// What the header and the file's size show; `sampleBytes` are what the
-// header says the samples hold.
-Disguise FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes);
+// What the header and the file's size show: ModsGrave for certain,
+// NoiseRunner if its patterns may show it, or None; `sampleBytes` are what
+// the header says the samples hold.
+Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes);
 
-// Once the parts are placed: false for packed samples, or for the patterns
-// of the packed format the file's size fits.
-bool HoldsProTrackerData(const Song& song, ModuleMemory memory);
+// Once the parts are placed: refuses packed samples, or the patterns of
+// the packed format the file's size fits; None for ProTracker's data.
+Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory);
 
 }  // namespace player

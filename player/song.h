@@ -7,6 +7,7 @@
 
 #include "player/mod_format.h"
 #include "player/module_memory.h"
+#include "player/refusal.h"
 
 namespace player {
 
@@ -26,17 +27,12 @@ struct Sample {
     uint8_t finetune;     // row of the period table
 };
 
-// Another tracker's layout under a four-channel tag (disguised_formats.h):
-// none, one the header shows for certain, or a packed one whose layout the
-// file's size fits and whose patterns must show whether it is that format.
-enum class Disguise : uint8_t { None, Certain, NoiseRunner };
-
 // The scalars come first: on DOS a field within 128 bytes of the start
 // takes a shorter instruction.
 struct Song {
     uint8_t length;      // positions, 1-128
     uint8_t patterns;    // stored in the file, 1-128
-    Disguise disguise;
+    Refusal disguise;    // NoiseRunner: the file's size fits it, its patterns will tell
     uint32_t paragraphs; // module memory the parts take, at most MaxParagraphs
     Sample samples[mod::InstrumentCount];
     uint8_t order[mod::OrderCount];
@@ -48,14 +44,14 @@ constexpr uint16_t PatternParagraphs = mod::Rows;  // a row of four cells is one
 constexpr uint8_t MaxPatterns = 128;
 
 // Reads the 1084-byte header of a file of `fileBytes` bytes into `song`.
-// False for anything but a four-channel, 31-instrument module, for one the
-// file holds less of than its header says (patterns and every sample), for
-// one whose layout is another tracker's (see disguised_formats.h), or for
-// one that needs more than MaxParagraphs of memory; then `song` means
-// nothing. This is the one rule for which modules play, on DOS, in the page
+// Refuses (and says why) anything but a four-channel, 31-instrument
+// module, one the file holds less of than its header says (patterns and
+// every sample), one whose layout is another tracker's (see
+// disguised_formats.h), or one that needs more than MaxParagraphs of
+// memory; then `song` means nothing. This is the one rule for which modules play, on DOS, in the page
 // and on the host (HoldsProTrackerData once the parts are placed). A volume
 // byte above 64 plays at 64, as ProTracker does.
-bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
+Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
 
 // Bytes of the patterns, which follow the header in the file and go to
 // paragraph 0 of module memory; each sample's words * 2 bytes go from

@@ -53,11 +53,11 @@ uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
 
 }  // namespace
 
-bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
-    if (fileBytes < mod::HeaderBytes || !KnownSignature(header)) return false;
+Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
+    if (fileBytes < mod::HeaderBytes || !KnownSignature(header)) return Refusal::UnknownLayout;
     const uint8_t length = header[mod::SongLengthAt];
     song.length = length < mod::OrderCount ? length : mod::OrderCount;
-    if (!song.length) return false;
+    if (!song.length) return Refusal::NoSong;
     // The patterns the file stores, as ProTracker counts them: one more than
     // the highest any of the 128 entries names, leaving out the garbage.
     uint8_t highest = 0;
@@ -66,7 +66,7 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
         if (pattern < mod::FirstNonPattern) {
             if (pattern > highest) highest = pattern;
         } else if (i < song.length) {
-            return false;  // a position with no pattern
+            return Refusal::NoSong;  // a position with no pattern
         }
     }
     song.patterns = static_cast<uint8_t>(highest + 1);
@@ -81,10 +81,11 @@ bool ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
         fileOffset += uint32_t{sample.words} * 2;
         entry += mod::InstrumentBytes;
     }
-    if (fileBytes < fileOffset) return false;
+    if (fileBytes < fileOffset) return Refusal::Truncated;
     song.paragraphs = paragraph + MixTableParagraphs;
     song.disguise = FindDisguise(header, fileBytes, song.patterns, fileOffset - patternsEnd);
-    return song.disguise != Disguise::Certain && paragraph <= MaxParagraphs;
+    if (song.disguise == Refusal::ModsGrave) return song.disguise;
+    return paragraph <= MaxParagraphs ? Refusal::None : Refusal::TooLarge;
 }
 
 void RepeatShortLoops(const Song& song, ModuleMemory memory) {

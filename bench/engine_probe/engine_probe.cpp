@@ -36,7 +36,7 @@ void ProbeRender(uint16_t count);
 
 // 1 when the engine takes the module.
 uint16_t ProbeStart() {
-    if (!player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song)) return 0;
+    if (player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song) != player::Refusal::None) return 0;
     player::StartPlayer(engine, song, ProbeModuleSegment, {ProbeRateClock, ProbeRateDivisor}, true);
     return 1;
 }

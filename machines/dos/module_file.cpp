@@ -45,12 +45,12 @@ uint16_t ReadModule(DosFile& file, player::Song& song, uint16_t& segment) {
     uint16_t got = 0;
     if (SeekIn(file, FromEnd, size) != 0 || !SeekTo(file, 0) ||
         ReadInto(file, ModuleHeader, sizeof ModuleHeader, got) != 0 || got != sizeof ModuleHeader ||
-        !player::ReadModuleHeader(ModuleHeader, size, song))
+        player::ReadModuleHeader(ModuleHeader, size, song) != player::Refusal::None)
         return PlayerCannotRead;
     if (AllocateParagraphs(static_cast<uint16_t>(song.paragraphs), segment) != 0) return PlayerOutOfMemory;
     if (ReadParts(file, song, segment)) {
         player::RepeatShortLoops(song, segment);
-        if (player::HoldsProTrackerData(song, segment)) return PlayerPlaying;
+        if (player::HoldsProTrackerData(song, segment) == player::Refusal::None) return PlayerPlaying;
     }
     FreeParagraphs(segment);
     return PlayerCannotRead;

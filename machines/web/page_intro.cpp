@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hardware/vga_registers.h"
@@ -66,6 +67,8 @@ public:
         if (virtualTime_) YieldToPage();
     }
 
+    void MusicRefused(const std::string& line) override { ShowMusicRefusal(line); }
+
     std::optional<uint16_t> NextKey() override {
         const int key = TakePageKey();
         if (key == NoPageKey) return std::nullopt;
@@ -88,10 +91,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     Machine = std::make_unique<pc::Machine>(ClockFor(virtualTime != 0), card, std::make_unique<PagePlayer>());
     FrontEnd = std::make_unique<PageFrontEnd>(virtualTime != 0);
     Machine->Connect(*FrontEnd);
-    const int code = Machine->Run();
+    const int code = Machine->Run(RunIntro);
     Cursor = {};
     WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
     return code;
+}
+
+// The last run's end screen as text, for screen readers.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* EndScreenText() {
+    using namespace web;
+    static std::string text;
+    text = ScreenText(Machine->memory);
+    return text.c_str();
 }
 
 // Draws the last run's end screen, with or without the cursor (it blinks).

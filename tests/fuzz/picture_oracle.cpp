@@ -10,7 +10,7 @@
 #include "intro/load_picture.h"
 #include "intro/pcx_format.h"
 #include "intro/screen.h"
-#include "machines/linux/xmp_player.h"
+#include "machines/linux/engine_player.h"
 #include "machines/pc/runtime.h"
 
 namespace fuzz {
@@ -42,6 +42,8 @@ Decoded Decode(std::span<const uint8_t> file) {
     const auto picture = file.subspan(PictureOffset);
     if (picture.size() < pcx::HeaderSize || picture[0] != pcx::Manufacturer || picture[3] != pcx::BitsPerPixel)
         return result;
+    // Its colours black while it is drawn, and its palette at the end if it has one.
+    for (int i = 0; i < PictureRegisters; ++i) result.registers[i] = {};
     // Window extents in 16-bit arithmetic; the window's place is not used.
     const uint16_t width = uint16_t(Word(picture, 8) - Word(picture, 4) + 1);
     const uint16_t height = uint16_t(Word(picture, 10) - Word(picture, 6) + 1);
@@ -81,7 +83,7 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     // found it, but for the screen and the colour registers.
     if (!machine_) {
         machine_ = std::make_unique<pc::Machine>(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
-                                                 std::make_unique<host::XmpPlayer>());
+                                                 std::make_unique<host::EnginePlayer>());
         machine_->files.SetDirectory(folder_);
         const uint8_t* memory = &machine_->memory.Byte(0u);
         memoryBefore_.assign(memory, memory + pc::Memory::Size);

@@ -20,11 +20,11 @@ constexpr uint16_t Block = 1000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player::Song song{};
     if (size < mod::HeaderBytes || size > UINT32_MAX ||
-        !player::ReadModuleHeader(data, static_cast<uint32_t>(size), song))
+        player::ReadModuleHeader(data, static_cast<uint32_t>(size), song) != player::Refusal::None)
         return 0;
     std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
     player::PlaceModule(data, song, memory.data());
-    if (!player::HoldsProTrackerData(song, memory.data())) return 0;
+    if (player::HoldsProTrackerData(song, memory.data()) != player::Refusal::None) return 0;
 
     const auto rate = static_cast<uint16_t>(player::MinMixRate + data[0] * RateStep);
     auto engine = std::make_unique<player::Player>();

@@ -19,14 +19,16 @@ struct DisguiseCase {
     const char* name;
     Bytes (*file)(bool proTracker);
     bool headerShows;  // refused by ReadModuleHeader already
+    player::Refusal refusal;
 };
 void PrintTo(const DisguiseCase& disguise, std::ostream* out) { *out << disguise.name; }
 
-// Whether the engine takes the file: its header, then its placed data.
-bool Takes(const Bytes& file, bool& headerTook) {
+// What the engine says of the file: its header, then its placed data.
+player::Refusal Check(const Bytes& file, bool& headerTook) {
     player::Song song{};
-    headerTook = player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
-    if (!headerTook) return false;
+    const player::Refusal header = player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
+    headerTook = header == player::Refusal::None;
+    if (!headerTook) return header;
     std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes);
     player::PlaceModule(file.data(), song, memory.data());
     return player::HoldsProTrackerData(song, memory.data());
@@ -34,28 +36,29 @@ bool Takes(const Bytes& file, bool& headerTook) {
 
 class DisguisedFormat : public testing::TestWithParam<DisguiseCase> {};
 
-TEST_P(DisguisedFormat, IsRefused) {
+TEST_P(DisguisedFormat, IsRefusedForWhatItIs) {
     bool headerTook = false;
-    EXPECT_FALSE(Takes(GetParam().file(false), headerTook));
+    EXPECT_EQ(Check(GetParam().file(false), headerTook), GetParam().refusal);
     EXPECT_EQ(headerTook, !GetParam().headerShows);
 }
 
 TEST_P(DisguisedFormat, ItsProTrackerTwinIsTaken) {
     bool headerTook = false;
-    EXPECT_TRUE(Takes(GetParam().file(true), headerTook));
+    EXPECT_EQ(Check(GetParam().file(true), headerTook), player::Refusal::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DisguisedFormat,
-                         testing::Values(DisguiseCase{"ModsGrave", player_test::ModsGraveFile, true},
-                                         DisguiseCase{"NoiseRunner", player_test::NoiseRunnerFile, false},
-                                         DisguiseCase{"Adpcm", player_test::AdpcmFile, false}),
+                         testing::Values(DisguiseCase{"ModsGrave", player_test::ModsGraveFile, true, player::Refusal::ModsGrave},
+                                         DisguiseCase{"NoiseRunner", player_test::NoiseRunnerFile, false,
+                                                      player::Refusal::NoiseRunner},
+                                         DisguiseCase{"Adpcm", player_test::AdpcmFile, false, player::Refusal::AdpcmSamples}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // UNIC's cells of three bytes leave its file shorter than its header says,
 // and the loader refuses every file that is.
 TEST(DisguisedFormats, UnicTrackersFileIsShortOfItsHeader) {
     bool headerTook = true;
-    EXPECT_FALSE(Takes(player_test::UnicFile(), headerTook));
+    EXPECT_EQ(Check(player_test::UnicFile(), headerTook), player::Refusal::Truncated);
     EXPECT_FALSE(headerTook);
 }
 
@@ -63,7 +66,7 @@ TEST(DisguisedFormats, UnicTrackersFileIsShortOfItsHeader) {
 TEST(DisguisedFormats, EveryFixtureIsTaken) {
     for (const player_test::Fixture& fixture : player_test::EffectFamilies()) {
         bool headerTook = false;
-        EXPECT_TRUE(Takes(mod::WriteModule(fixture.module), headerTook)) << fixture.name;
+        EXPECT_EQ(Check(mod::WriteModule(fixture.module), headerTook), player::Refusal::None) << fixture.name;
     }
 }
 

@@ -19,7 +19,7 @@ constexpr uint16_t StackTop = 0xFFFC;
 constexpr uint16_t ModuleSegment = 0x2000;
 constexpr uint32_t ModuleLimit = 0xA0000;  // conventional memory ends here
 constexpr uint16_t OutputBytes = 4096;      // the probe's ProbeOutput
-constexpr uint32_t DosMixTableParagraphs = 0x8000 / player::ParagraphBytes;
+using player::DosMixTableParagraphs;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +42,7 @@ DosEngine::DosEngine(const std::string& probe, std::span<const uint8_t> file, pl
     // The parts go where the engine says, from the header it reads itself.
     player::Song song{};
     if (file.size() < mod::HeaderBytes ||
-        !player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song))
+        player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song) != player::Refusal::None)
         return;
     // The DOS build's module memory holds the mixer's table after the parts.
     if (Linear(ModuleSegment, 0) + (song.paragraphs + DosMixTableParagraphs) * player::ParagraphBytes > ModuleLimit)

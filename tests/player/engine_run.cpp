@@ -8,7 +8,7 @@ namespace player_test {
 
 EngineRun::EngineRun(std::span<const uint8_t> file, player::MixRate rate, bool repeat) {
     const bool accepted = file.size() >= mod::HeaderBytes &&
-                          player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song_);
+                          player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song_) == player::Refusal::None;
     EXPECT_TRUE(accepted) << "the engine refused the module";
     if (!accepted) song_ = {};
     memory_.assign(size_t{song_.paragraphs} * player::ParagraphBytes, 0);

@@ -22,9 +22,14 @@ Bytes TwoPatternModule() {
     return mod::WriteModule(module);
 }
 
-bool Accepts(const Bytes& file) {
-    player::Song song{};
+using player::Refusal;
+
+Refusal Read(const Bytes& file, player::Song& song) {
     return player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song);
+}
+Refusal Read(const Bytes& file) {
+    player::Song song{};
+    return Read(file, song);
 }
 
 void PutWord(Bytes& file, size_t at, uint16_t value) {
@@ -37,39 +42,39 @@ size_t Instrument(int number) { return mod::InstrumentsAt + (number - 1) * mod::
 struct Damage {
     const char* name;
     std::function<void(Bytes&)> apply;
-    bool accepted;
+    Refusal refusal;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 const Damage Damages[] = {
-    {"Intact", [](Bytes&) {}, true},
-    {"ShorterThanTheHeader", [](Bytes& file) { file.resize(mod::HeaderBytes - 1); }, false},
-    {"EightChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "8CHN", 4); }, false},
-    {"NoSignature", [](Bytes& file) { std::memset(&file[mod::SignatureAt], 0, 4); }, false},
-    {"MarkOfAFourChannelTracker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "M!K!", 4); }, true},
-    {"FourChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "4CHN", 4); }, true},
-    {"Startrekker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "FLT4", 4); }, true},
-    {"NoPositions", [](Bytes& file) { file[mod::SongLengthAt] = 0; }, false},
-    {"AllPositions", [](Bytes& file) { file[mod::SongLengthAt] = 128; }, true},
-    {"MorePositionsThanTheOrderList", [](Bytes& file) { file[mod::SongLengthAt] = 129; }, true},
-    {"GarbagePastTheSong", [](Bytes& file) { file[mod::OrderAt + 5] = 0x80; file[mod::OrderAt + 127] = 0xFF; }, true},
-    {"GarbageInTheSong", [](Bytes& file) { file[mod::OrderAt + 1] = 0x80; }, false},
-    {"PatternsCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes - 1); }, false},
-    {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, false},
-    {"OneByteShort", [](Bytes& file) { file.pop_back(); }, false},
+    {"Intact", [](Bytes&) {}, Refusal::None},
+    {"ShorterThanTheHeader", [](Bytes& file) { file.resize(mod::HeaderBytes - 1); }, Refusal::UnknownLayout},
+    {"EightChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "8CHN", 4); }, Refusal::UnknownLayout},
+    {"NoSignature", [](Bytes& file) { std::memset(&file[mod::SignatureAt], 0, 4); }, Refusal::UnknownLayout},
+    {"MarkOfAFourChannelTracker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "M!K!", 4); }, Refusal::None},
+    {"FourChannels", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "4CHN", 4); }, Refusal::None},
+    {"Startrekker", [](Bytes& file) { std::memcpy(&file[mod::SignatureAt], "FLT4", 4); }, Refusal::None},
+    {"NoPositions", [](Bytes& file) { file[mod::SongLengthAt] = 0; }, Refusal::NoSong},
+    {"AllPositions", [](Bytes& file) { file[mod::SongLengthAt] = 128; }, Refusal::None},
+    {"MorePositionsThanTheOrderList", [](Bytes& file) { file[mod::SongLengthAt] = 129; }, Refusal::None},
+    {"GarbagePastTheSong", [](Bytes& file) { file[mod::OrderAt + 5] = 0x80; file[mod::OrderAt + 127] = 0xFF; }, Refusal::None},
+    {"GarbageInTheSong", [](Bytes& file) { file[mod::OrderAt + 1] = 0x80; }, Refusal::NoSong},
+    {"PatternsCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes - 1); }, Refusal::Truncated},
+    {"SamplesCutShort", [](Bytes& file) { file.resize(mod::HeaderBytes + 2 * mod::PatternBytes); }, Refusal::Truncated},
+    {"OneByteShort", [](Bytes& file) { file.pop_back(); }, Refusal::Truncated},
     {"ALongerSampleThanTheFileHolds",
-     [](Bytes& file) { PutWord(file, Instrument(player_test::Pluck) + mod::LengthAt, 3001); }, false},
-    {"BytesPastItsEnd", [](Bytes& file) { file.resize(file.size() + 3); }, true},
-    {"UnplayedPatternPastTheFile", [](Bytes& file) { file[mod::OrderAt + 100] = 100; }, false},
+     [](Bytes& file) { PutWord(file, Instrument(player_test::Pluck) + mod::LengthAt, 3001); }, Refusal::Truncated},
+    {"BytesPastItsEnd", [](Bytes& file) { file.resize(file.size() + 3); }, Refusal::None},
+    {"UnplayedPatternPastTheFile", [](Bytes& file) { file[mod::OrderAt + 100] = 100; }, Refusal::Truncated},
 };
 
 class Loader : public testing::TestWithParam<Damage> {};
 
-TEST_P(Loader, RefusesWhatItCannotPlay) {
+TEST_P(Loader, RefusesWhatItCannotPlayAndSaysWhy) {
     Bytes file = TwoPatternModule();
     GetParam().apply(file);
-    EXPECT_EQ(Accepts(file), GetParam().accepted);
+    EXPECT_EQ(Read(file), GetParam().refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Loader, testing::ValuesIn(Damages), [](const auto& info) { return info.param.name; });
@@ -78,7 +83,7 @@ TEST(LoaderFields, CountsThePatternsOfTheWholeOrderList) {
     Bytes file = TwoPatternModule();
     file[mod::SongLengthAt] = 1;  // position 0 plays pattern 1; 0 is stored too
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     EXPECT_EQ(song.patterns, 2);
     EXPECT_EQ(song.length, 1);
 }
@@ -89,7 +94,7 @@ TEST(LoaderFields, PassesOverGarbagePastTheSongWhenCountingPatterns) {
     Bytes file = TwoPatternModule();
     for (int i = 3; i < mod::OrderCount; ++i) file[mod::OrderAt + i] = static_cast<uint8_t>(0x80 + i);
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     EXPECT_EQ(song.patterns, 2);
     EXPECT_EQ(song.length, 3);
 }
@@ -98,7 +103,7 @@ TEST(LoaderFields, ASongLongerThanTheOrderListPlaysItAll) {
     Bytes file = TwoPatternModule();
     file[mod::SongLengthAt] = 0xC8;
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     EXPECT_EQ(song.length, mod::OrderCount);
 }
 
@@ -119,7 +124,7 @@ TEST(LoaderFields, BoundsEveryInstrumentField) {
     file[Instrument(4) + mod::FinetuneAt] = 0xF9;  // the high nibble means nothing
 
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     EXPECT_EQ(song.samples[0].loopStart, 40);
     EXPECT_EQ(song.samples[0].loopLength, 10);
     EXPECT_EQ(song.samples[1].loopLength, 0);
@@ -131,13 +136,13 @@ TEST(LoaderFields, BoundsEveryInstrumentField) {
 TEST(LoaderFields, RefusesAModuleLargerThanRealModeMemory) {
     mod::Module module = player_test::BaseModule(1);
     for (int i = 0; i < 17; ++i) module.instruments[i] = {"", std::vector<int8_t>(0x1FFFE, 1), 0, 64, 0, 0};
-    EXPECT_FALSE(Accepts(mod::WriteModule(module)));
+    EXPECT_EQ(Read(mod::WriteModule(module)), Refusal::TooLarge);
 }
 
 TEST(Placement, PutsPatternsFirstAndEachSampleOnAParagraphOfItsOwn) {
     const Bytes file = TwoPatternModule();
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes, 0xEE);
     player::PlaceModule(file.data(), song, memory.data());
 
@@ -164,7 +169,7 @@ TEST(Placement, RepeatsShortLoopsAfterThemselves) {
     module.instruments[1] = {"", std::vector<int8_t>(2000, 5), 0, 64, 0, 2000};  // long enough already
     const Bytes file = mod::WriteModule(module);
     player::Song song{};
-    ASSERT_TRUE(player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song));
+    ASSERT_EQ(Read(file, song), Refusal::None);
     const player::Sample& sample = song.samples[0];
     EXPECT_EQ(sample.loopLength, 3);
     EXPECT_EQ(sample.placedLoop * 2u, (player::MinPlacedLoopBytes + 5) / 6 * 6) << "whole loops, at least that long";

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "hardware/exe_header.h"
+#include "tools/exe/link_map.h"
+
 namespace exe {
 
-constexpr uint32_t HeaderBytes = 32;     // 28-byte MZ header + 4 zero bytes
+constexpr uint32_t HeaderBytes = 32;     // the MZ header's fields + 4 zero bytes
 constexpr uint32_t StackBytes = 16384;
-constexpr uint32_t PageBytes = 512;
+constexpr uint32_t PageBytes = mz::PageBytes;
 constexpr uint32_t ParagraphBytes = 16;
 constexpr uint32_t SegmentBytes = 65536;
 
@@ -34,5 +37,11 @@ Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const
 
 // Bytes of the file taken by header and program, before the padding.
 constexpr uint32_t ProgramBytes(std::size_t program) { return HeaderBytes + program; }
+
+// "engine E, intro I, DOS D, header 32, padding P": the program's bytes by
+// where they come from.
+std::string DescribeShares(const link_map::ImageCount& count);
+// "program N of IMAGE bytes, M free (shares)", the build's line.
+std::string DescribeBudget(const link_map::ImageCount& count, uint32_t imageBytes);
 
 }  // namespace exe

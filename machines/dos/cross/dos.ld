@@ -10,6 +10,7 @@ SECTIONS
     .rodata : { *(.rodata .rodata.*) }
     .data : { *(.data .data.*) }
     .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
+    __image_end = .;                /* what objcopy keeps ends here */
     .bss (NOLOAD) : {
         __bss_start = .;
         *(.bss .bss.*) *(COMMON)

@@ -172,7 +172,8 @@ const DorvanePage = (() => {
   // fitted and smoothed, so that small text stays legible.
   function fitTextScreen() {
     const ratio = devicePixelRatio;
-    const fit = Math.min(stage.clientWidth / text.width, stage.clientHeight / text.height);
+    const room = stage.getBoundingClientRect();
+    const fit = Math.min(room.width / text.width, room.height / text.height);
     const whole = Math.floor(fit * ratio);
     const scale = whole >= ratio ? whole / ratio : fit;
     text.style.width = `${text.width * scale}px`;

@@ -98,8 +98,9 @@ UPRIGHT = (browser.PHONE["deviceMetrics"]["width"], browser.PHONE["deviceMetrics
 SIDEWAYS = UPRIGHT[::-1]
 PHONE_PIXEL_RATIO = browser.PHONE["deviceMetrics"]["pixelRatio"]
 
-# Chromium lays boxes out in 1/64 of a CSS pixel.
-LAYOUT_UNIT = 1 / 64 + 1e-9
+# How near a box's size must come to the one expected, in CSS pixels:
+# Chromium lays boxes out in 1/64 of one, and rounds each box on its own.
+LAYOUT_SLACK = 0.1
 
 # The ways of pressing a key on the intro's frame, by WebDriver's pointers.
 POINTER_KINDS = ["mouse", "pen", "touch"]
@@ -639,6 +640,7 @@ class PageTest(unittest.TestCase):
             (1000, 780, 3, 960, True),  # four device pixels a pixel
             (600, 500, 1, 600, False),
             (390, 844, 3, 390, False),  # a phone held upright
+            (844, 390, 3, 700, False),  # and sideways: all the width beside the controls
         ]
         with browser.served(WEB_DIR) as base, browser.chromium() as driver:
             self.open(driver, url=f"{base}/index.html")
@@ -652,9 +654,9 @@ class PageTest(unittest.TestCase):
                         "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
                     rectangle = browser.wait_for(
                         driver, f"Math.abs(document.getElementById('text').getBoundingClientRect().width"
-                                f" - {shown_width}) < {LAYOUT_UNIT} && document.getElementById('text')"
+                                f" - {shown_width}) < {LAYOUT_SLACK} && document.getElementById('text')"
                                 f".getBoundingClientRect().toJSON()")
-                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_UNIT)
+                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_SLACK)
                     rendering = driver.execute_script(
                         "return getComputedStyle(document.getElementById('text')).imageRendering;")
                     self.assertEqual(rendering, "pixelated" if crisp else "auto")

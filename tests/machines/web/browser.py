@@ -23,7 +23,7 @@ from selenium.webdriver.support.wait import WebDriverWait
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-STARTUP_SECONDS = 20
+STARTUP_SECONDS = 120  # only how long a failure takes to show: a busy host is slow
 SCRIPT_SECONDS = 60
 POLL_SECONDS = 0.02
 DESKTOP_WINDOW = "1024,800"

@@ -2,7 +2,7 @@
 # writes around it (the man page, the DOSBox configurations, the page's
 # scripts): code_fact(VARIABLE FILE CONSTANT) sets VARIABLE to CONSTANT's
 # value in FILE, from a line `constexpr <type> CONSTANT = <number>;` or
-# `#define CONSTANT <number or "text">`; numbers as written (0x220, 70.086),
+# `#define CONSTANT <number or "text">`; numbers as written (0x220, 70086),
 # text without its quotes.
 get_filename_component(DORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 
@@ -20,7 +20,7 @@ endfunction()
 # The Sound Blaster's base port, as DOSBox's sbbase takes it: hex digits.
 code_fact(dsp_base ${DORVANE_ROOT}/hardware/dsp_ports.h DSP_STANDARD_BASE)
 string(REGEX REPLACE "^0[xX]" "" DSP_BASE_HEX ${dsp_base})
-code_fact(VGA_REFRESH_RATE ${DORVANE_ROOT}/hardware/vga_registers.h VGA_REFRESH_RATE)
+code_fact(VGA_FRAME_MILLIHERTZ ${DORVANE_ROOT}/hardware/vga_registers.h VGA_FRAME_MILLIHERTZ)
 code_fact(PICTURE_OFFSET ${DORVANE_ROOT}/intro/load_picture.h PictureOffset)
 
 # runtime_error_report(VARIABLE NUMBER): the run-time error report for error

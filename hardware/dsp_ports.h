@@ -1,10 +1,13 @@
 // The Sound Blaster's DSP as software finds it: its ports, base + offset,
-// on the bases 210h-260h (220h as cards leave the factory), and its answer
-// to a reset. The build's files around the code take the base as a macro.
+// on the bases 210h-260h (220h as cards leave the factory), its answer to a
+// reset, and the commands the module player sends. What the DOS assembly
+// and the build's files around the code need is a macro too.
 #pragma once
 
 #define DSP_STANDARD_BASE 0x220
+#define DSP_DIRECT_OUTPUT 0x10  // the next byte is one sample
 
+#ifndef __ASSEMBLER__
 #include <stdint.h>
 
 namespace dsp {
@@ -23,4 +26,9 @@ constexpr uint8_t Bit7 = 0x80;
 
 constexpr uint8_t ResetAnswer = 0xAA;
 
+constexpr uint8_t DirectOutput = DSP_DIRECT_OUTPUT;
+constexpr uint8_t SpeakerOn = 0xD1;
+constexpr uint8_t SpeakerOff = 0xD3;
+
 }  // namespace dsp
+#endif

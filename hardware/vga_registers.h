@@ -4,13 +4,13 @@
 #pragma once
 
 #define VGA_VIDEO_SEGMENT 0xA000
+#define VGA_TEXT_MODE 0x03
 #define VGA_INPUT_STATUS_PORT 0x3DA
 #define VGA_RETRACE_BIT 0x08
 #define VGA_DAC_READ_INDEX_PORT 0x3C7
 #define VGA_DAC_WRITE_INDEX_PORT 0x3C8
 #define VGA_DAC_DATA_PORT 0x3C9
-// Mode 13h's refresh: the 25.175 MHz dot clock over 800 x 449 dots a frame.
-#define VGA_REFRESH_RATE 70.086
+#define VGA_FRAME_MILLIHERTZ 70086  // mode 13h's frames a second, times 1000
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
@@ -18,7 +18,7 @@
 namespace vga {
 
 constexpr uint8_t GraphicsMode = 0x13;  // 320x200, 256 colours
-constexpr uint8_t TextMode = 0x03;      // 80x25 colour text
+constexpr uint8_t TextMode = VGA_TEXT_MODE;  // 80x25 colour text
 
 constexpr uint16_t ScreenWidth = 320;
 constexpr uint16_t ScreenHeight = 200;
@@ -27,7 +27,9 @@ constexpr uint16_t TextSegment = 0xB800;
 constexpr uint16_t TextColumns = 80;
 constexpr uint16_t TextRows = 25;
 
-constexpr double RefreshRate = VGA_REFRESH_RATE;  // frames a second
+constexpr uint32_t FrameMillihertz = VGA_FRAME_MILLIHERTZ;
+constexpr double RefreshRate = FrameMillihertz / 1000.0;  // frames a second
+
 constexpr uint16_t InputStatusPort = VGA_INPUT_STATUS_PORT;
 constexpr uint8_t RetraceBit = VGA_RETRACE_BIT;  // set while the vertical retrace lasts
 

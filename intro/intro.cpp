@@ -14,7 +14,7 @@ GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
-constexpr ScrollText OwnExecutable = MakeText(ExecutableFileName);
+constexpr auto OwnExecutable = MakeFixedText(ExecutableFileName);
 constexpr FarPtr HighGlyphsVector = VectorEntry(bios::HighGlyphsVector);
 // The ROM's glyphs of codes 0-127 through a segment of their own.
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
@@ -37,7 +37,7 @@ void RunIntro() {
     PlaceDots();
     SetVideoMode(GraphicsMode);
     ShowingFirst = 1;
-    LoadPicture(OwnExecutable);
+    LoadPicture(OwnExecutable.Text());
     SetIntroPalette();
     if (MusicPlayerPrepared())
         PlayerStart(MusicSettings.MusicStatus, MusicSettings.SoundDevice, MusicSettings.MixRate,

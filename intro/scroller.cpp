@@ -19,7 +19,7 @@ constexpr uint8_t LeftmostBit = 0x80;
 
 void ShowText(bool first) { ShowingFirst = first; }
 
-const ScrollText& CurrentText() { return ShowingFirst ? FirstText : SecondText; }
+const ScrollText& CurrentText() { return ShowingFirst ? FirstText.Text() : SecondText.Text(); }
 
 // Every band row moves one pixel left; the last column keeps its byte.
 void ShiftBand() {

@@ -109,6 +109,9 @@ void RunTickEffects(Player& player) {
 }  // namespace
 
 void PlayTick(Player& player) {
+    // At the tempo before this tick's effects: a new one counts from the
+    // next tick on, as the Amiga's timer takes it.
+    TimeTick(player);
     const bool newRow = player.tick == 0 && !player.delayedRows;
     if (newRow && player.ended) {
         // Silence from now on: every channel at volume 0.
@@ -121,7 +124,6 @@ void PlayTick(Player& player) {
         if (++player.tick >= player.speed) player.tick = 0;
     }
     UpdateVoices(player);
-    TimeTick(player);
 }
 
 void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate rate, bool repeat) {

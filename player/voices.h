@@ -8,7 +8,7 @@ namespace player {
 
 // Starts or restarts samples, takes each channel's loop, period and volume.
 void UpdateVoices(Player& player);
-// How many samples the tick just played lasts at the current tempo.
+// How many samples the tick about to play lasts at the current tempo.
 void TimeTick(Player& player);
 // Once the voice's window has moved on (its `at`): its position, and at
 // the pass's end the loop of the channel's instrument, or silence.

@@ -34,15 +34,20 @@ double Db(double ratio) { return 20 * std::log10(ratio); }
 struct Player {
     Player() {
         if (xmp_load_module(context, TOLVU_MODULE_FILE) != 0) ADD_FAILURE() << "libxmp cannot load the module";
-        xmp_get_module_info(context, &info);
+        else xmp_get_module_info(context, &info);
     }
     ~Player() { xmp_free_context(context); }
 
     // Plays from the start until the song starts again, plus `past` frames;
     // fails when speed or tempo ever differ from the score's.
     std::vector<int16_t> Render(const score::Score& score, int past = 0) {
-        xmp_start_player(context, MixRate, XMP_FORMAT_MONO);
         std::vector<int16_t> out;
+        if (xmp_start_player(context, MixRate, XMP_FORMAT_MONO) != 0) {
+            ADD_FAILURE() << "libxmp cannot start the module";
+            return out;
+        }
+        // As ProTracker plays it; libxmp takes the mode only once started.
+        if (xmp_set_player(context, XMP_PLAYER_MODE, XMP_MODE_PROTRACKER) != 0) ADD_FAILURE() << "no ProTracker mode";
         xmp_frame_info frame;
         while (xmp_play_frame(context) == 0) {
             xmp_get_frame_info(context, &frame);

@@ -183,12 +183,14 @@ Module PatternBreaks() {
     return module;
 }
 
+// Loops only: ours times a new tempo from the tick after libxmp's (see
+// ATempoChangeCountsFromTheNextTick), which would move a sample's end.
 Module SpeedsAndTempos() {
     Module module = BaseModule(1);
     Score(module, 0)
-        .At(0, 0, {Note(12), Pluck, mod::SetSpeed, 3}).At(4, 0, {Note(14), Pluck, mod::SetSpeed, 0x80})
-        .At(8, 0, {Note(16), Pluck, mod::SetSpeed, 0x20}).At(10, 1, {Note(24), QuietSquare, mod::SetSpeed, 1})
-        .At(14, 1, {Note(7), QuietSquare, mod::SetSpeed, 0x1F}).At(15, 2, {Note(12), Pluck, mod::SetSpeed, 0xFF})
+        .At(0, 0, {Note(12), LoopedSquare, mod::SetSpeed, 3}).At(4, 0, {Note(14), FlatSquare, mod::SetSpeed, 0x80})
+        .At(8, 0, {Note(16), LoopedSquare, mod::SetSpeed, 0x20}).At(10, 1, {Note(24), QuietSquare, mod::SetSpeed, 1})
+        .At(14, 1, {Note(7), QuietSquare, mod::SetSpeed, 0x1F}).At(15, 2, {Note(12), SharpSquare, mod::SetSpeed, 0xFF})
         .At(16, 2, {0, 0, mod::SetSpeed, 6}).At(17, 1, {0, 0, mod::SetSpeed, 0x7D})
         .RestAndEnd(18);
     return module;
@@ -353,6 +355,8 @@ Module BaseModule(size_t patterns) {
     return module;
 }
 
+std::vector<Fixture> TempoChanges() { return {{"SpeedAndTempo", SpeedsAndTempos()}}; }
+
 std::vector<Fixture> ProTrackerCases() {
     return {{"InstrumentSwap", InstrumentSwaps()}, {"ArpeggioPastTheTop", ArpeggiosPastTheTop()}};
 }
@@ -490,13 +494,19 @@ Bytes AdpcmFile(bool proTracker) {
 }
 
 std::vector<Fixture> EffectFamilies() {
+    std::vector<Fixture> families = SteadyTempoFamilies();
+    for (Fixture& fixture : TempoChanges()) families.push_back(std::move(fixture));
+    return families;
+}
+
+std::vector<Fixture> SteadyTempoFamilies() {
     return {
         {"Arpeggio", Arpeggios()},          {"Slides", Slides()},
         {"TonePortamento", TonePortamento()}, {"Vibrato", Vibratos()},
         {"Tremolo", Tremolos()},            {"VolumeSlide", VolumeSlides()},
         {"SetVolume", SetVolumes()},        {"SampleOffset", SampleOffsets()},
         {"PositionJump", PositionJumps()},  {"PatternBreak", PatternBreaks()},
-        {"SpeedAndTempo", SpeedsAndTempos()}, {"FineSlides", FineSlides()},
+        {"FineSlides", FineSlides()},
         {"Glissando", Glissando()},         {"Waveforms", Waveforms()},
         {"Finetune", Finetunes()},          {"PatternLoop", PatternLoops()},
         {"Retrigger", Retriggers()},        {"FineVolumeSlides", FineVolumeSlides()},

@@ -32,8 +32,12 @@ struct Fixture {
     mod::Module module;
 };
 
-// One module per effect family.
+// One module per effect family: those that keep the tempo, and the
+// speeds and tempos (ours times a tempo from the tick after the one that
+// sets it, as ProTracker; libxmp from that tick).
 std::vector<Fixture> EffectFamilies();
+std::vector<Fixture> SteadyTempoFamilies();
+std::vector<Fixture> TempoChanges();
 
 // Where ProTracker, which our engine follows, and libxmp part: instruments
 // given to channels whose samples have ended, arpeggios past B-3.

@@ -11,6 +11,7 @@
 
 #include "engine_run.h"
 #include "fixture_modules.h"
+#include "openmpt_reference.h"
 
 namespace {
 
@@ -244,6 +245,29 @@ TEST_F(ProTracker, PatternDelayRepeatsTheFirstTickEffects) {
     EXPECT_EQ(run.player().row, 0);
     run.PlayTicks(1);
     EXPECT_EQ(run.player().row, 1);
+}
+
+// libxmp times a tempo set on a row's first tick from that tick; on the
+// Amiga the timer takes it for the next: the first tick lasts the old
+// tempo. libopenmpt plays it so too.
+TEST_F(ProTracker, ATempoChangeCountsFromTheNextTick) {
+    constexpr uint8_t SlowTempo = 0x40;
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::SetSpeed, SlowTempo});
+    Put(1, 0, {0, 0, mod::SetSpeed, mod::StartTempo});
+    Put(3, 3, {0, 0, mod::PatternBreak, 0});
+    EngineRun& run = Start();
+    std::vector<size_t> rowStarts;
+    for (size_t at = 0; rowStarts.size() < 4;) {
+        if (run.player().tick == 0) rowStarts.push_back(at);
+        at += run.PlayTicks(1).size();
+    }
+    // Row 1: a tick at 125, five at 64; row 2: a tick at 64, five at 125.
+    const auto ticks = [](int count, int tempo) { return count * 5.0 * MixRate / (2.0 * tempo); };
+    EXPECT_NEAR(rowStarts[1], ticks(1, mod::StartTempo) + ticks(5, SlowTempo), 1.0);
+    EXPECT_NEAR(rowStarts[2] - rowStarts[1], ticks(1, SlowTempo) + ticks(5, mod::StartTempo), 1.0);
+    const std::vector<size_t> theirs = player_test::OpenmptRowStarts(file_, MixRate, 4);
+    // libopenmpt rounds each tick down to whole samples.
+    for (size_t row = 1; row < rowStarts.size(); ++row) EXPECT_NEAR(rowStarts[row], theirs[row], 6.0 * row) << "row " << row;
 }
 
 }  // namespace

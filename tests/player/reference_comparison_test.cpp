@@ -29,9 +29,11 @@ constexpr int MaxTicks = 40000;
 constexpr int MaxReportedMismatches = 4;
 
 // Generated to keep clear of every known departure, generated to show
-// some, or music; where ours follows ProTracker on purpose, the loudness
+// some, generated with tempo changes (which ours times a tick later than
+// libxmp, as ProTracker: the ticks agree, their lengths and so the audio
+// not), or music; where ours follows ProTracker on purpose, the loudness
 // parts too.
-enum class Kind { Clear, Departing, Music };
+enum class Kind { Clear, Departing, Retimed, Music };
 
 struct ComparedModule {
     std::string name;
@@ -43,8 +45,10 @@ void PrintTo(const ComparedModule& module, std::ostream* out) { *out << module.n
 
 std::vector<ComparedModule> ComparedModules() {
     std::vector<ComparedModule> modules;
-    for (const player_test::Fixture& fixture : player_test::EffectFamilies())
+    for (const player_test::Fixture& fixture : player_test::SteadyTempoFamilies())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Clear});
+    for (const player_test::Fixture& fixture : player_test::TempoChanges())
+        modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Retimed});
     modules.push_back({"GarbagePastTheSong", player_test::GarbagePastTheSong(), Kind::Clear});
     for (const player_test::Fixture& fixture : player_test::ProTrackerCases())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Departing});
@@ -154,7 +158,7 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << ticks << " ticks";
-    if (module.kind == Kind::Clear) {
+    if (module.kind == Kind::Clear || module.kind == Kind::Retimed) {
         EXPECT_EQ(departures, 0) << "channel ticks left out of the comparison";
     }
     if (module.kind == Kind::Departing) {
@@ -162,7 +166,7 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
     }
     RecordProperty("channel ticks left out as known departures", departures);
     EXPECT_GT(loopTick, 0) << "the song never looped";
-    if (module.kind == Kind::Departing) return;  // the departures are what is heard
+    if (module.kind == Kind::Departing || module.kind == Kind::Retimed) return;  // what is heard departs
 
     const auto ourEnvelope = player_test::LoudnessEnvelope(ourAudio, EnvelopeWindow);
     const auto theirEnvelope = player_test::LoudnessEnvelope(theirAudio, EnvelopeWindow);

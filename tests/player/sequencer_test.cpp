@@ -23,6 +23,7 @@ TEST(Sequencer, TicksLastFiveHalvesOfTheTempoInSeconds) {
         module.patterns[0][0][0] = {0, 0, mod::SetSpeed, tempo};
         const std::vector<uint8_t> file = mod::WriteModule(module);
         EngineRun run(file, MixRate);
+        run.PlayTicks(1);  // the tick that sets the tempo lasts the one before
         uint32_t samples = 0;
         for (int tick = 0; tick < 2 * tempo; ++tick) {
             player::PlayTick(run.player());

@@ -6,3 +6,5 @@ set(PLAYER_SOURCES
   ${DORVANE_ROOT}/player/mixer.cpp
   ${DORVANE_ROOT}/player/sequencer.cpp
   ${DORVANE_ROOT}/player/song_loader.cpp)
+# On DOS the engine's bytes count: what makes its real-mode code smaller.
+set(PLAYER_DOS_OPTIONS -fno-if-conversion -fno-inline-small-functions -fno-caller-saves)

@@ -166,17 +166,44 @@ void PatternDelayEffect(Player& player, Channel& channel) {
     if (!player.delayedRows) player.patternDelay = Low(channel.parameter) + 1;
 }
 
-// E0x (the Amiga's filter), E8x and EFx (invert loop) do nothing here.
+// ProTracker's funk repeat: at its speed, once the count passes 127, the
+// next byte of the instrument's loop (of its first word, without one) is
+// inverted in the sample itself, and in each repeat of a short loop as
+// module memory holds it.
+constexpr uint8_t FunkSpeeds[] = {0, 5, 6, 7, 8, 10, 11, 13, 16, 19, 22, 26, 32, 43, 64, 128};
+constexpr uint8_t FunkDue = 0x80;
+
+void UpdateFunk(Player& player, Channel& channel) {
+    // Speed 0 adds 0: the count never gets there.
+    channel.funkCount = static_cast<uint8_t>(channel.funkCount + FunkSpeeds[channel.funkSpeed]);
+    if (!(channel.funkCount & FunkDue) || !channel.instrument) return;
+    channel.funkCount = 0;
+    const Sample& sample = player.song->samples[channel.instrument - 1];
+    if (!sample.words) return;  // nothing of its own to invert
+    const uint32_t loopStart = uint32_t{sample.loopStart} * 2;
+    uint32_t loopBytes = uint32_t{sample.loopLength} * 2, placedEnd = uint32_t{sample.placedLoop} * 2;
+    if (!loopBytes) loopBytes = placedEnd = mod::NoLoopWords * 2;
+    if (++channel.funkAt >= loopBytes) channel.funkAt = 0;
+    InvertEvery(player.memory, sample.paragraph, loopStart + channel.funkAt, loopBytes, loopStart + placedEnd);
+}
+
+void FunkEffect(Player& player, Channel& channel) {
+    channel.funkSpeed = Low(channel.parameter);
+    UpdateFunk(player, channel);
+}
+
+// E0x (the Amiga's filter) and E8x do nothing here.
 constexpr Handler ExtendedEffects[] = {
     Nothing,           FinePortaUpEffect,  FinePortaDownEffect,  GlissandoEffect,
     VibratoWaveformEffect, FinetuneEffect, PatternLoopEffect,    TremoloWaveformEffect,
     Nothing,           RetriggerEffect,    FineVolumeUpEffect,   FineVolumeDownEffect,
-    NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   Nothing,
+    NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   FunkEffect,
 };
 
 // The E effects that act on the row's first tick only.
 constexpr uint16_t FirstTickOnly = 1 << mod::FinePortaUp | 1 << mod::FinePortaDown | 1 << mod::PatternLoop |
-                                   1 << mod::FineVolumeUp | 1 << mod::FineVolumeDown | 1 << mod::PatternDelay;
+                                   1 << mod::FineVolumeUp | 1 << mod::FineVolumeDown | 1 << mod::PatternDelay |
+                                   1 << mod::InvertLoop;
 
 void ExtendedEffect(Player& player, Channel& channel) {
     const uint8_t command = High(channel.parameter);
@@ -271,7 +298,10 @@ void RunRowEffect(Player& player, Channel& channel) {
     if (channel.effect < mod::SampleOffset) KeepPeriod(player, channel);
     else RowEffects[channel.effect - mod::SampleOffset](player, channel);
 }
-void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effect](player, channel); }
+void RunTickEffect(Player& player, Channel& channel) {
+    UpdateFunk(player, channel);
+    TickEffects[channel.effect](player, channel);
+}
 
 // ProTracker looks the note up in the channel's own row; a negative
 // finetune's row starts a note lower, so it steps back one. A note below

@@ -83,6 +83,9 @@ struct Channel {
     uint8_t sampleOffset;
     uint8_t loopRow;
     uint8_t loopCount;
+    uint8_t funkSpeed;  // the funk repeat's (EFx), 0: off
+    uint8_t funkCount;
+    uint32_t funkAt;    // the loop's byte it inverted last
 
     // What sounds this tick.
     uint16_t outputPeriod;

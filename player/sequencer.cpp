@@ -24,6 +24,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
     channel.triggerLength = channel.loopLength = sample.loopLength;
     channel.finetune = sample.finetune;
     channel.volume = channel.outputVolume = sample.volume;
+    channel.funkAt = 0;
 }
 
 // The note's period at the channel's finetune; the sample starts unless

@@ -306,6 +306,19 @@ Module NoteDelays() {
     return module;
 }
 
+// The funk repeat at three speeds and stopped, on loops (as the engine
+// places them repeated) and on a sample without one.
+Module InvertLoops() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Extended, Ext(mod::InvertLoop, 7)})
+        .At(6, 0, {0, 0, mod::Extended, Ext(mod::InvertLoop, 0xF)}).At(10, 0, {0, 0, mod::Extended, Ext(mod::InvertLoop, 0)})
+        .At(0, 1, {Note(19), QuietSquare, mod::Extended, Ext(mod::InvertLoop, 0xC)})
+        .At(2, 2, {Note(12), Pluck, mod::Extended, Ext(mod::InvertLoop, 0xF)})
+        .RestAndEnd(12);
+    return module;
+}
+
 Module PatternDelays() {
     Module module = BaseModule(1);
     Score(module, 0)
@@ -511,7 +524,7 @@ std::vector<Fixture> SteadyTempoFamilies() {
         {"Finetune", Finetunes()},          {"PatternLoop", PatternLoops()},
         {"Retrigger", Retriggers()},        {"FineVolumeSlides", FineVolumeSlides()},
         {"NoteCut", NoteCuts()},            {"NoteDelay", NoteDelays()},
-        {"PatternDelay", PatternDelays()},
+        {"PatternDelay", PatternDelays()},  {"InvertLoop", InvertLoops()},
     };
 }
 

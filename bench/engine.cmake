@@ -13,9 +13,7 @@ add_dependencies(benchmarks dos_program)
 
 # The module of two-word loops at the top on every channel, for
 # bench/dos_frame_rate.sh -m build/bench/two_word_loops.mod.
-add_executable(fixture_module fixture_module.cpp ${test_dir}/player/fixture_modules.cpp)
-target_include_directories(fixture_module PRIVATE ${DORVANE_ROOT})
-target_link_libraries(fixture_module PRIVATE mod_writer)
+include(${test_dir}/support/fixture_module.cmake)
 add_custom_command(OUTPUT two_word_loops.mod
   COMMAND fixture_module two-word-loops two_word_loops.mod
   DEPENDS fixture_module

@@ -1,5 +1,5 @@
-// The audio path's CPU: one second of tolvu.mod rendered by libxmp at the
-// intro's 12000 Hz, stereo, in blocks of one frame's worth.
+// The audio path's CPU: one second of tolvu.mod rendered by the Linux
+// program's player at the intro's 12000 Hz, in blocks of one frame's worth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,10 +22,10 @@ void RenderASecondOfMusic(benchmark::State& state) {
         state.SkipWithError("tolvu.mod did not start");
         return;
     }
-    std::vector<int16_t> block(FrameBlock * 2);
+    std::vector<uint8_t> block(FrameBlock);
     for (auto _ : state) {
         for (size_t frames = 0; frames < Rate; frames += FrameBlock)
-            static_cast<host::XmpPlayer&>(machine.Player()).Render(block.data(), std::min(FrameBlock, Rate - frames));
+            static_cast<host::EnginePlayer&>(machine.Player()).Render(block.data(), std::min(FrameBlock, Rate - frames));
         benchmark::DoNotOptimize(block.data());
     }
     PlayerStop();

@@ -8,11 +8,11 @@ ClockedAudio::ClockedAudio(const pc::Clock& clock, Sink sink) : clock_(clock), s
 
 ClockedAudio::~ClockedAudio() { Stop(); }
 
-void ClockedAudio::Start(uint16_t rate, Render render) {
+void ClockedAudio::Start(AudioFormat format, Render render) {
     render_ = std::move(render);
-    rate_ = rate;
+    format_ = format;
     startTime_ = clock_.Now();
-    framesRendered_ = 0;
+    rendered_ = 0;
 }
 
 void ClockedAudio::Stop() {
@@ -23,13 +23,13 @@ void ClockedAudio::Stop() {
 
 void ClockedAudio::CatchUp(double now) {
     if (!render_) return;
-    const auto due = static_cast<uint64_t>(std::floor((now - startTime_) * rate_));
-    if (due <= framesRendered_) return;
-    const size_t frames = due - framesRendered_;
-    block_.resize(frames * 2);
-    render_(block_.data(), frames);
-    framesRendered_ = due;
-    if (sink_) sink_(block_.data(), frames, rate_);
+    const auto due = static_cast<uint64_t>(std::floor((now - startTime_) * format_.rate));
+    if (due <= rendered_) return;
+    const size_t count = due - rendered_;
+    block_.resize(count * format_.SampleBytes());
+    render_(block_.data(), count);
+    rendered_ = due;
+    if (sink_) sink_(block_.data(), count, format_);
 }
 
 }  // namespace host

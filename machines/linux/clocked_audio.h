@@ -1,6 +1,6 @@
 // Music rendered in step with the machine's clock: whenever the machine's
-// time has moved on, the samples due by then, MixRate a second of machine
-// time. Deterministic on the virtual clock.
+// time has moved on, the samples due by then, the format's rate a second of
+// machine time. Deterministic on the virtual clock.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,12 @@ namespace host {
 
 class ClockedAudio : public AudioOutput {
 public:
-    // Takes each block rendered; none: the samples go nowhere.
-    using Sink = std::function<void(const int16_t* samples, size_t frames, uint16_t rate)>;
+    // Takes each block rendered (a recording, a video's sound track); none:
+    // the samples go nowhere.
+    using Sink = std::function<void(const uint8_t* samples, size_t count, AudioFormat format)>;
     ClockedAudio(const pc::Clock& clock, Sink sink);
     ~ClockedAudio() override;
-    void Start(uint16_t rate, Render render) override;
+    void Start(AudioFormat format, Render render) override;
     void Stop() override;  // renders what is due by now first
     // Renders what is due by machine time `now`.
     void CatchUp(double now);
@@ -27,10 +28,10 @@ private:
     const pc::Clock& clock_;
     Sink sink_;
     Render render_;
-    uint16_t rate_ = 0;
+    AudioFormat format_;
     double startTime_ = 0;
-    uint64_t framesRendered_ = 0;
-    std::vector<int16_t> block_;
+    uint64_t rendered_ = 0;
+    std::vector<uint8_t> block_;
 };
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/command_line.h"
 #include "machines/linux/drive.h"
+#include "machines/linux/engine_player.h"
 #include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
 #include "machines/linux/screenshot.h"
@@ -26,7 +27,6 @@
 #include "machines/linux/video_recorder.h"
 #include "machines/linux/wav_file.h"
 #include "machines/linux/window.h"
-#include "machines/linux/xmp_player.h"
 #include "machines/pc/virtual_pc.h"
 
 namespace host {
@@ -62,13 +62,20 @@ std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool 
 // The music's way out: a WAV file when asked for, SDL2 audio for the window
 // and the terminal, nowhere headless. The file and headless runs render in
 // step with the machine's clock.
-std::unique_ptr<AudioOutput> AudioFor(const Options& options, const pc::Clock& clock, WavFile* recording) {
+struct MusicOutput {
+    std::unique_ptr<ClockedAudio> clocked;
+    std::unique_ptr<SdlAudio> speakers;
+    AudioOutput* Output() const { return clocked ? static_cast<AudioOutput*>(clocked.get()) : speakers.get(); }
+};
+
+MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, WavFile* recording) {
     if (recording)
-        return std::make_unique<ClockedAudio>(clock, [recording](const int16_t* samples, size_t frames, uint16_t rate) {
-            recording->Append(samples, frames, rate);
-        });
-    if (options.frontEnd == FrontEndChoice::Headless) return std::make_unique<ClockedAudio>(clock, nullptr);
-    return std::make_unique<SdlAudio>();
+        return {std::make_unique<ClockedAudio>(clock, [recording](const uint8_t* samples, size_t count, AudioFormat format) {
+                    recording->Append(samples, count, format);
+                }),
+                nullptr};
+    if (options.frontEnd == FrontEndChoice::Headless) return {std::make_unique<ClockedAudio>(clock, nullptr), nullptr};
+    return {nullptr, std::make_unique<SdlAudio>()};
 }
 
 bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
@@ -99,9 +106,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     std::unique_ptr<pc::Clock> clock = ClockFor(choice);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
-    std::unique_ptr<AudioOutput> audio = AudioFor(options, *clock, recording ? &*recording : nullptr);
+    MusicOutput audio = MusicOutputFor(options, *clock, recording ? &*recording : nullptr);
     // After the audio, so that on any way out the machine and its music go first.
-    auto player = std::make_unique<XmpPlayer>(audio.get());
+    auto player = std::make_unique<EnginePlayer>(audio.Output());
     player->SetLoudness(options.volume);
     pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
                         std::move(player));
@@ -115,16 +122,21 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     machine.files.SetDirectory(drive);
     std::unique_ptr<VideoRecorder> recorder;
     if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
-    ProgramFrontEnd frontEnd(view.get(), dynamic_cast<ClockedAudio*>(audio.get()), recorder.get(),
-                             options.keyAfterFrames);
+    // Lines for standard error: at once, or once the terminal is ours again.
+    std::vector<std::string> later;
+    const auto say = [&](const std::string& line) {
+        if (choice == FrontEndChoice::Terminal) later.push_back(line);
+        else std::fprintf(stderr, "dorvane: %s\n", line.c_str());
+    };
+    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say);
     machine.Connect(frontEnd);
-    int code = machine.Run();
+    int code = machine.Run(RunIntro);
     machine.Player().Stop();  // the music stops before the audio goes
-    const auto* speakers = dynamic_cast<const SdlAudio*>(audio.get());
-    const std::string silence = speakers ? speakers->Problem() : "";
-    audio.reset();
+    const std::string silence = audio.speakers ? audio.speakers->Problem() : "";
+    audio = {};
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
+    for (const std::string& line : later) std::fprintf(stderr, "dorvane: %s\n", line.c_str());
     if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());

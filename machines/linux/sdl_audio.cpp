@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <string_view>
 
 namespace host {
 namespace {
-constexpr uint16_t BlockFrames = 512;  // about 43 ms at 12000 Hz
-constexpr uint8_t Channels = 2;
-constexpr int BytesPerFrame = Channels * sizeof(int16_t);
+constexpr double BlockSeconds = 0.043;  // 512 samples at 12000 Hz
+constexpr uint8_t Mono = 1;
 
 // SDL's audio drivers that play to nobody.
 constexpr std::array<std::string_view, 2> SilentDrivers = {"dummy", "disk"};
@@ -60,15 +60,24 @@ void SdlAudio::Prepare() {
     prepared_ = true;
 }
 
-void SdlAudio::Start(uint16_t rate, Render render) {
+uint32_t SdlAudio::NativeRate() {
+    Prepare();
+    SDL_AudioSpec device{};
+    if (!prepared_ || SDL_GetDefaultAudioInfo(nullptr, &device, 0) != 0 || device.freq <= 0) return UsualRate;
+    return static_cast<uint32_t>(device.freq);
+}
+
+void SdlAudio::Start(AudioFormat format, Render render) {
     Prepare();
     if (!prepared_ || device_) return;
     render_ = std::move(render);
+    sampleBytes_ = format.SampleBytes();
     SDL_AudioSpec wanted{};
-    wanted.freq = rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = Channels;
-    wanted.samples = BlockFrames;
+    wanted.freq = static_cast<int>(format.rate);
+    wanted.format = format.encoding == AudioFormat::Unsigned8 ? AUDIO_U8 : AUDIO_S16SYS;
+    wanted.channels = Mono;
+    // A power of two near BlockSeconds.
+    wanted.samples = static_cast<uint16_t>(std::bit_floor(static_cast<uint32_t>(format.rate * BlockSeconds)));
     wanted.callback = Fill;
     wanted.userdata = this;
     SDL_AudioSpec got{};
@@ -93,7 +102,8 @@ void SdlAudio::Stop() {
 }
 
 void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
-    static_cast<SdlAudio*>(self)->render_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes / BytesPerFrame));
+    auto& audio = *static_cast<SdlAudio*>(self);
+    audio.render_(stream, static_cast<size_t>(bytes) / audio.sampleBytes_);
 }
 
 }  // namespace host

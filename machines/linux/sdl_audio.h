@@ -17,7 +17,8 @@ public:
     explicit SdlAudio(bool silentDriversCount = false) : silentDriversCount_(silentDriversCount) {}
     ~SdlAudio() override;
     void Prepare() override;
-    void Start(uint16_t rate, Render render) override;
+    uint32_t NativeRate() override;  // the default device's
+    void Start(AudioFormat format, Render render) override;
     void Stop() override;  // the device closed, SDL's thread out of Render
     // Why nothing could be heard; empty while a device plays.
     const std::string& Problem() const { return problem_; }
@@ -27,6 +28,7 @@ private:
     bool prepared_ = false;
     uint32_t device_ = 0;
     Render render_;
+    size_t sampleBytes_ = 1;
     std::string problem_;
     static void Fill(void* self, uint8_t* stream, int bytes);
 };

@@ -2,50 +2,39 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "intro/module_player.h"
-#include "player/disguised_formats.h"
-#include "player/song.h"
 
 namespace pc {
 namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
-constexpr uint8_t HighNibble = 0xF0;     // a cell's instrument, in its bytes 0 and 2
+
+std::string OpenProblem(uint16_t error) {
+    switch (error) {
+        case DosFiles::NotFound:
+        case DosFiles::PathNotFound:
+            return "not found";
+        case DosFiles::AccessDenied:
+            return "cannot be opened (no regular file, or not readable)";
+        default:
+            return "cannot be opened (DOS error " + std::to_string(error) + ")";
+    }
+}
 }  // namespace
 
-uint16_t ModuleStatus(Bytes& file) {
-    player::Song song;
-    if (file.size() > UINT32_MAX || player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song) != player::Refusal::None)
+uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file, std::string& problem) {
+    if (name.size() > LongestModuleName) {
+        problem = "a name longer than " + std::to_string(LongestModuleName) + " characters";
         return PlayerCannotRead;
-    const size_t placed = size_t{song.paragraphs} * player::ParagraphBytes;
-    if (placed > ConventionalMemory) return PlayerOutOfMemory;
-    Bytes memory(placed);
-    player::PlaceModule(file.data(), song, memory.data());
-    if (player::HoldsProTrackerData(song, memory.data()) != player::Refusal::None) return PlayerCannotRead;
-    // The song's length as played, no garbage in the order list past it.
-    file[mod::SongLengthAt] = song.length;
-    for (uint16_t i = song.length; i < mod::OrderCount; ++i)
-        if (file[mod::OrderAt + i] >= mod::FirstNonPattern) file[mod::OrderAt + i] = 0;
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
-        uint8_t* instrument = &file[mod::InstrumentsAt + i * mod::InstrumentBytes];
-        instrument[mod::FinetuneAt] = song.samples[i].finetune;
-        instrument[mod::VolumeAt] = song.samples[i].volume;
     }
-    const auto patterns = file.begin() + mod::HeaderBytes;
-    for (auto cell = patterns; cell != patterns + player::PatternBytes(song); cell += mod::CellBytes) {
-        if (((cell[0] & HighNibble) | cell[2] >> 4) <= mod::InstrumentCount) continue;
-        cell[0] &= ~HighNibble;
-        cell[2] &= ~HighNibble;
-    }
-    return PlayerPlaying;
-}
-
-uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
-    if (name.size() > LongestModuleName) return PlayerCannotRead;
     uint16_t handle = 0;
-    if (files.Open(name, handle) != 0) return PlayerCannotRead;
+    if (const uint16_t error = files.Open(name, handle); error != 0) {
+        problem = OpenProblem(error);
+        return PlayerCannotRead;
+    }
     uint16_t status = PlayerPlaying;
     uint32_t size = 0;
     if (files.Size(handle, size) != 0) {
@@ -66,6 +55,8 @@ uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file) {
         at += got;
     }
     files.Close(handle);
+    if (status == PlayerCannotRead) problem = "cannot be read in full";
+    if (status == PlayerOutOfMemory) problem = "larger than conventional memory";
     return status;
 }
 

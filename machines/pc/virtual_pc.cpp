@@ -1,6 +1,8 @@
 #include "machines/pc/virtual_pc.h"
 
+#include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
+#include "machines/pc/music_refusal.h"
 #include "machines/pc/runtime.h"
 
 namespace pc {
@@ -12,13 +14,14 @@ Machine::Machine(std::unique_ptr<Clock> clock_, SoundCard card, std::unique_ptr<
     if (card == SoundCard::Present) dsp.emplace(bus);
 }
 
-int Machine::Run() {
+int Machine::Run(void (&entry)()) {
     Attach(*this);
     try {
-        RunIntro();
+        entry();
     } catch (const ProgramExit& exit) {
         return exit.code;
     }
+    return 0;
 }
 
 // The one place where machine time passes, so the front end hears of it
@@ -39,9 +42,20 @@ uint8_t Machine::ReadInputStatus() {
 
 uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
     if (player_->IsPlaying()) return PlayerAlreadyPlaying;
-    std::vector<uint8_t> module;
-    if (const uint16_t status = ReadModule(files, moduleName, module); status != PlayerPlaying) return status;
-    if (const uint16_t status = ModuleStatus(module); status != PlayerPlaying) return status;
+    auto module = std::make_unique<PlacedModule>();
+    std::string problem;
+    uint16_t status = ReadModule(files, moduleName, module->file, problem);
+    if (status == PlayerPlaying) {
+        module->memory.resize(ModuleMemoryBytes);
+        const ModuleLoad load = LoadModule(module->file.data(), static_cast<uint32_t>(module->file.size()),
+                                           module->song, module->memory.data());
+        status = load.status;
+        if (status != PlayerPlaying) problem = MusicProblem(load, module->file);
+    }
+    if (status != PlayerPlaying) {
+        frontEnd_->MusicRefused(MusicRefusalLine(moduleName, problem));
+        return status;
+    }
     return player_->Start(std::move(module), rate);
 }
 

@@ -40,8 +40,9 @@ public:
 
     // Where frames, music and keys go from now on; none: nowhere.
     void Connect(FrontEnd& frontEnd) { frontEnd_ = &frontEnd; }
-    // Runs the intro on this machine; returns its exit code.
-    int Run();
+    // Runs the program that starts at `entry` (RunIntro) on this machine;
+    // returns its exit code.
+    int Run(void (&entry)());
 
     // The input status register: the retrace wait.
     uint8_t ReadInputStatus();

@@ -88,7 +88,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     Machine = std::make_unique<pc::Machine>(ClockFor(virtualTime != 0), card, std::make_unique<PagePlayer>());
     FrontEnd = std::make_unique<PageFrontEnd>(virtualTime != 0);
     Machine->Connect(*FrontEnd);
-    const int code = Machine->Run();
+    const int code = Machine->Run(RunIntro);
     Cursor = {};
     WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
     return code;

@@ -6,8 +6,8 @@ namespace web {
 
 void PagePlayer::SetVolumes(const Volumes& volumes) { SetPageMusicVolumes(volumes); }
 
-uint16_t PagePlayer::Start(std::vector<uint8_t> module, uint16_t rate) {
-    StartPageMusic(module, rate);
+uint16_t PagePlayer::Start(std::unique_ptr<pc::PlacedModule> module, uint16_t rate) {
+    StartPageMusic(module->file, rate);
     return PlayerPlaying;
 }
 

@@ -4,9 +4,10 @@
 #include <fstream>
 #include <vector>
 
-#include "machines/linux/xmp_player.h"
+#include "machines/linux/engine_player.h"
 #include "machines/pc/virtual_pc.h"
-#include "player/disguised_formats.h"
+#include "machines/pc/engine_module.h"
+#include "machines/pc/module_file.h"
 #include "player/song.h"
 
 namespace fuzz {
@@ -15,14 +16,12 @@ constexpr uint16_t MixRate = 12000;  // the intro's
 constexpr size_t RenderFrames = 4096;
 constexpr int Renders = 3;
 
-// Its loader, and its check of the placed patterns and samples.
-bool OurEngineTakes(std::span<const uint8_t> module) {
+// Our engine's way in on the raw bytes.
+uint16_t EngineStatus(std::span<const uint8_t> module) {
+    if (module.size() > pc::ConventionalMemory) return PlayerOutOfMemory;
     player::Song song;
-    if (module.size() > UINT32_MAX || player::ReadModuleHeader(module.data(), static_cast<uint32_t>(module.size()), song) != player::Refusal::None)
-        return false;
-    std::vector<uint8_t> memory(size_t{song.paragraphs} * player::ParagraphBytes);
-    player::PlaceModule(module.data(), song, memory.data());
-    return player::HoldsProTrackerData(song, memory.data()) == player::Refusal::None;
+    std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
+    return pc::LoadModule(module.data(), static_cast<uint32_t>(module.size()), song, memory.data()).status;
 }
 }  // namespace
 
@@ -32,8 +31,8 @@ std::string ModuleOracle::Check(std::span<const uint8_t> module, uint16_t& statu
     std::ofstream(folder_ / "tolvu.mod", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
     pc::Machine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
-                        std::make_unique<host::XmpPlayer>());
-    auto& player = static_cast<host::XmpPlayer&>(machine.Player());
+                        std::make_unique<host::EnginePlayer>());
+    auto& player = static_cast<host::EnginePlayer&>(machine.Player());
     pc::DosFiles& files = machine.files;
     files.SetDirectory(folder_);
     if (duringRead) files.onRead = [&](uint16_t) { duringRead(files); };
@@ -42,9 +41,10 @@ std::string ModuleOracle::Check(std::span<const uint8_t> module, uint16_t& statu
     if (status != PlayerPlaying && status != PlayerCannotRead && status != PlayerOutOfMemory)
         return "the start answered status " + std::to_string(status);
     if (player.IsPlaying() != (status == PlayerPlaying)) return "the player plays against its status";
-    if (status == PlayerPlaying && !OurEngineTakes(module)) return "it plays a module our engine refuses";
-    if (status == PlayerCannotRead && OurEngineTakes(module)) return "it refuses a module our engine takes";
-    std::vector<int16_t> samples(RenderFrames * 2);
+    if (status != EngineStatus(module))
+        return "the start answered " + std::to_string(status) + " where our engine answers " +
+               std::to_string(EngineStatus(module));
+    std::vector<uint8_t> samples(RenderFrames);
     for (int i = 0; i < Renders; ++i) player.Render(samples.data(), RenderFrames);
     if (player.IsPlaying() && player.Position() < 0) return "playing at no position";
     player.Stop();

@@ -1,7 +1,7 @@
-// The host's module loading (the virtual PC's DOS files and our engine's
-// loader, then libxmp) on any bytes named tolvu.mod: the start answers one
-// of its statuses, plays exactly the modules our engine's loader takes (the
-// rule DOS and the page play by) and only when it says so, renders and stops
+// The host's module loading (the virtual PC's DOS files, then our engine's
+// way in) on any bytes named tolvu.mod: the start answers one of its
+// statuses, the one our engine answers on the bytes themselves (the rule DOS
+// and the page play by), plays only when it says so, renders and stops
 // cleanly, and leaves no file open.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include "intro/load_picture.h"
 #include "intro/pcx_format.h"
 #include "intro/screen.h"
-#include "machines/linux/xmp_player.h"
+#include "machines/linux/engine_player.h"
 #include "machines/pc/runtime.h"
 
 namespace fuzz {
@@ -81,7 +81,7 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     // found it, but for the screen and the colour registers.
     if (!machine_) {
         machine_ = std::make_unique<pc::Machine>(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
-                                                 std::make_unique<host::XmpPlayer>());
+                                                 std::make_unique<host::EnginePlayer>());
         machine_->files.SetDirectory(folder_);
         const uint8_t* memory = &machine_->memory.Byte(0u);
         memoryBefore_.assign(memory, memory + pc::Memory::Size);

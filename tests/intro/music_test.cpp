@@ -39,26 +39,26 @@ std::ostream& operator<<(std::ostream& out, const Call& c) {
 constexpr uint8_t StartMode = 0x01;
 constexpr uint16_t Unset = 0xBEEF;
 
-// libxmp, each operation named before it runs.
-class RecordingPlayer : public host::XmpPlayer {
+// Our engine, each operation named before it runs.
+class RecordingPlayer : public host::EnginePlayer {
 public:
     std::function<void(const std::string& call)> record;
     void Prepare() override {
         record("Prepare");
-        XmpPlayer::Prepare();
+        EnginePlayer::Prepare();
     }
     void SetVolumes(const Volumes& volumes) override {
         record("SetVolumes " + std::to_string(volumes[0]) + " " + std::to_string(volumes[1]) + " " +
                std::to_string(volumes[2]) + " " + std::to_string(volumes[3]));
-        XmpPlayer::SetVolumes(volumes);
+        EnginePlayer::SetVolumes(volumes);
     }
-    uint16_t Start(std::vector<uint8_t> module, uint16_t rate) override {
-        record("Start " + std::to_string(module.size()) + " bytes at " + std::to_string(rate));
-        return XmpPlayer::Start(std::move(module), rate);
+    uint16_t Start(std::unique_ptr<pc::PlacedModule> module, uint16_t rate) override {
+        record("Start " + std::to_string(module->file.size()) + " bytes at " + std::to_string(rate));
+        return EnginePlayer::Start(std::move(module), rate);
     }
     void Stop() override {
         record("Stop");
-        XmpPlayer::Stop();
+        EnginePlayer::Stop();
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(MusicWithoutCard, WithoutACardNoPlayerOperationIsCalledAndTheRunIsTheSame
     TestMachine withCard;
     withCard.files.SetDirectory(folder);
     withCard.keyboard.Push(pc::Keyboard::Space);
-    EXPECT_EQ(withCard.Run(), 0);
+    EXPECT_EQ(withCard.Run(RunIntro), 0);
     EXPECT_EQ(MusicSettings.MusicStatus, 0);
     EXPECT_EQ(withCard.vga.FramesShown(), machine.vga.FramesShown());
     EXPECT_EQ(withCard.vga.LastShown()->pixels, machine.vga.LastShown()->pixels);

@@ -1,4 +1,4 @@
-// A virtual PC on a virtual clock, attached, with libxmp as its module
+// A virtual PC on a virtual clock, attached, with our engine as its module
 // player (playing into nothing), a test front end connected, and a folder
 // of its own for the files a test gives it.
 #pragma once
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machines/linux/xmp_player.h"
+#include "machines/linux/engine_player.h"
 #include "machines/pc/virtual_pc.h"
 #include "machines/pc/runtime.h"
 #include "support/test_front_end.h"
@@ -21,9 +21,9 @@
 class HostMachine : public ::testing::Test {
 protected:
     explicit HostMachine(pc::SoundCard card = pc::SoundCard::Present,
-                         std::unique_ptr<host::XmpPlayer> xmp = std::make_unique<host::XmpPlayer>())
-        : machine(std::make_unique<pc::VirtualClock>(), card, std::move(xmp)),
-          player(static_cast<host::XmpPlayer&>(machine.Player())) {
+                         std::unique_ptr<host::EnginePlayer> engine = std::make_unique<host::EnginePlayer>())
+        : machine(std::make_unique<pc::VirtualClock>(), card, std::move(engine)),
+          player(static_cast<host::EnginePlayer&>(machine.Player())) {
         std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-host-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         machine.files.SetDirectory(folder);
@@ -53,13 +53,13 @@ protected:
     std::filesystem::path folder;
     TestFrontEnd frontEnd;
     pc::Machine machine;
-    host::XmpPlayer& player;  // the machine's
+    host::EnginePlayer& player;  // the machine's
 };
 
 // A machine as tests build their own: a virtual clock starting
-// `startOfDay` seconds after midnight, libxmp, no front end.
+// `startOfDay` seconds after midnight, our engine, no front end.
 struct TestMachine : pc::Machine {
     explicit TestMachine(double startOfDay = 0, pc::SoundCard card = pc::SoundCard::Present)
-        : pc::Machine(std::make_unique<pc::VirtualClock>(startOfDay), card, std::make_unique<host::XmpPlayer>()) {}
+        : pc::Machine(std::make_unique<pc::VirtualClock>(startOfDay), card, std::make_unique<host::EnginePlayer>()) {}
     explicit TestMachine(pc::SoundCard card) : TestMachine(0, card) {}
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "machines/pc/front_end.h"
 
@@ -13,6 +14,7 @@ struct TestFrontEnd : pc::FrontEnd {
     std::function<void(const pc::ShownFrame& frame, uint64_t framesShown)> onFrame;
     std::function<std::optional<uint16_t>()> nextKey;
     std::function<std::optional<uint8_t>()> stopRequested;
+    std::function<void(const std::string& line)> onMusicRefused;
 
     void SamplesDue(double now) override {
         if (onSamplesDue) onSamplesDue(now);
@@ -22,4 +24,7 @@ struct TestFrontEnd : pc::FrontEnd {
     }
     std::optional<uint16_t> NextKey() override { return nextKey ? nextKey() : std::nullopt; }
     std::optional<uint8_t> StopRequested() override { return stopRequested ? stopRequested() : std::nullopt; }
+    void MusicRefused(const std::string& line) override {
+        if (onMusicRefused) onMusicRefused(line);
+    }
 };

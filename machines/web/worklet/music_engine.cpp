@@ -1,14 +1,13 @@
 #include "machines/web/worklet/music_engine.h"
 
 #include "intro/module_player.h"
+#include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
 #include "player/player.h"
 
 namespace {
-using pc::ConventionalMemory;
-
-uint8_t File[ConventionalMemory];
-uint8_t Memory[ConventionalMemory];  // the virtual PC's check keeps modules to this
+uint8_t File[pc::ConventionalMemory];
+uint8_t Memory[pc::ModuleMemoryBytes];
 uint8_t Block[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
@@ -17,8 +16,7 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (player::ReadModuleHeader(File, bytes, Song) != player::Refusal::None) return PlayerCannotRead;
-    player::PlaceModule(File, Song, Memory);
+    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory).status; status != PlayerPlaying) return status;
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;
 }

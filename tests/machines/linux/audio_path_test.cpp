@@ -22,13 +22,15 @@ namespace {
 
 constexpr uint16_t Rate = 12000;
 
+void MusicMustPlay(const std::string& line) { ADD_FAILURE() << line; }
+
 class ClockedMusic : public HostMachine {
 protected:
     ClockedMusic()
-        : audio(*machine.clock, [this](const int16_t* samples, size_t frames, uint16_t rate) {
-              EXPECT_EQ(rate, Rate);
-              blocks.push_back(frames);
-              recorded.insert(recorded.end(), samples, samples + frames * 2);
+        : audio(*machine.clock, [this](const uint8_t* samples, size_t count, host::AudioFormat format) {
+              EXPECT_EQ(format, (host::AudioFormat{host::AudioFormat::Unsigned8, Rate}));
+              blocks.push_back(count);
+              recorded.insert(recorded.end(), samples, samples + count);
           }) {
         player.SetOutput(&audio);
         machine.Connect(program);
@@ -50,12 +52,12 @@ protected:
         }
     }
 
-    size_t Frames() const { return recorded.size() / 2; }
+    size_t Frames() const { return recorded.size(); }
 
     host::ClockedAudio audio;
-    host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt};
+    host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt, MusicMustPlay};
     std::vector<size_t> blocks;
-    std::vector<int16_t> recorded;
+    std::vector<uint8_t> recorded;
 };
 
 TEST_F(ClockedMusic, RendersMixRateSamplesASecondOfMachineTimeFromTheStart) {
@@ -81,18 +83,18 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
     Start();
     WaitRetraces(50);
     PlayerStop();
-    const std::vector<int16_t> first = recorded;
+    const std::vector<uint8_t> first = recorded;
     ASSERT_GT(first.size(), 0u);
 
     TestMachine again;
     pc::Attach(again);
     again.files.SetDirectory(folder);
-    std::vector<int16_t> second;
-    host::ClockedAudio audioAgain(*again.clock, [&](const int16_t* samples, size_t frames, uint16_t) {
-        second.insert(second.end(), samples, samples + frames * 2);
+    std::vector<uint8_t> second;
+    host::ClockedAudio audioAgain(*again.clock, [&](const uint8_t* samples, size_t count, host::AudioFormat) {
+        second.insert(second.end(), samples, samples + count);
     });
-    static_cast<host::XmpPlayer&>(again.Player()).SetOutput(&audioAgain);
-    host::ProgramFrontEnd programAgain(nullptr, &audioAgain, nullptr, std::nullopt);
+    static_cast<host::EnginePlayer&>(again.Player()).SetOutput(&audioAgain);
+    host::ProgramFrontEnd programAgain(nullptr, &audioAgain, nullptr, std::nullopt, MusicMustPlay);
     again.Connect(programAgain);
     Start();
     WaitRetraces(50);
@@ -116,55 +118,82 @@ protected:
     const std::filesystem::path path = folder / "music.wav";
 };
 
-constexpr int16_t TwoFrames[] = {1, -1, 0x1234, -0x8000};
-constexpr uint8_t TwoFramesBytes[] = {1, 0, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80};  // little-endian
+constexpr host::AudioFormat SoundBlaster = {host::AudioFormat::Unsigned8, 12000};
+constexpr host::AudioFormat Smooth = {host::AudioFormat::Signed16, 48000};
+constexpr uint8_t ThreeSamples[] = {0x80, 0xFF, 0x00};
+constexpr int16_t TwoSamples[] = {0x1234, -0x8000};
+constexpr uint8_t TwoSamplesBytes[] = {0x34, 0x12, 0x00, 0x80};  // little-endian
 
-TEST_F(WavFile, WritesAHeaderForWhatWasAppended) {
-    host::WavFile wav(path.string());
-    ASSERT_TRUE(wav.IsOpen());
-    wav.Append(TwoFrames, 2, 12000);
-    ASSERT_TRUE(wav.Finish());
-    EXPECT_FALSE(wav.Full());
-    std::vector<uint8_t> expected = {
-        'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',  // 36 + 8 data bytes
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,          // PCM, stereo
-        0xE0, 0x2E, 0, 0, 0x80, 0xBB, 0, 0, 4, 0, 16, 0,      // 12000 Hz, 48000 B/s
-        'd', 'a', 't', 'a', 8, 0, 0, 0,
-    };
-    expected.insert(expected.end(), std::begin(TwoFramesBytes), std::end(TwoFramesBytes));
-    EXPECT_EQ(Written(), expected);
+std::vector<uint8_t> HeaderWith(std::vector<uint8_t> header, const uint8_t* data, size_t bytes) {
+    header.insert(header.end(), data, data + bytes);
+    return header;
 }
 
-// At its limit the file stops growing: the frames that fit whole, a header
+// Mono PCM in the format the music played in: the Sound Blaster's bytes as
+// they are, or 16-bit samples little-endian.
+TEST_F(WavFile, WritesAHeaderForWhatWasAppended) {
+    struct Case {
+        host::AudioFormat format;
+        const uint8_t* samples;
+        size_t count;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {SoundBlaster, ThreeSamples, 3,
+         HeaderWith({'R', 'I', 'F', 'F', 39, 0, 0, 0, 'W', 'A', 'V', 'E',  // 36 + 3 data bytes
+                     'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,          // PCM, mono
+                     0xE0, 0x2E, 0, 0, 0xE0, 0x2E, 0, 0, 1, 0, 8, 0,       // 12000 Hz, 12000 B/s, 8 bits
+                     'd', 'a', 't', 'a', 3, 0, 0, 0},
+                    ThreeSamples, 3)},
+        {Smooth, reinterpret_cast<const uint8_t*>(TwoSamples), 2,
+         HeaderWith({'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E',
+                     'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                     0x80, 0xBB, 0, 0, 0x00, 0x77, 0x01, 0, 2, 0, 16, 0,  // 48000 Hz, 96000 B/s, 16 bits
+                     'd', 'a', 't', 'a', 4, 0, 0, 0},
+                    TwoSamplesBytes, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.rate);
+        host::WavFile wav(path.string());
+        ASSERT_TRUE(wav.IsOpen());
+        wav.Append(c.samples, c.count, c.format);
+        ASSERT_TRUE(wav.Finish());
+        EXPECT_FALSE(wav.Full());
+        EXPECT_EQ(Written(), c.expected);
+    }
+}
+
+// At its limit the file stops growing: the samples that fit whole, a header
 // for them, and Full() for the host to report.
 TEST_F(WavFile, StopsGrowingAtItsLimitWithAHeaderForWhatItHolds) {
-    host::WavFile wav(path.string(), 10);  // two frames and half of one
-    wav.Append(TwoFrames, 1, 12000);
+    host::WavFile wav(path.string(), 5);  // two samples and half of one
+    const auto* samples = reinterpret_cast<const uint8_t*>(TwoSamples);
+    wav.Append(samples, 1, Smooth);
     EXPECT_FALSE(wav.Full());
-    wav.Append(TwoFrames, 2, 12000);
+    wav.Append(samples, 2, Smooth);
     EXPECT_TRUE(wav.Full());
-    wav.Append(TwoFrames, 2, 12000);
+    wav.Append(samples, 2, Smooth);
     ASSERT_TRUE(wav.Finish());
     const std::vector<uint8_t> bytes = Written();
-    ASSERT_EQ(bytes.size(), host::WavHeaderBytes + 8);
-    const auto header = host::WavHeader(8, 12000);
+    ASSERT_EQ(bytes.size(), host::WavHeaderBytes + 4);
+    const auto header = host::WavHeader(4, Smooth);
     EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
-    const uint8_t held[] = {1, 0, 0xFF, 0xFF, 1, 0, 0xFF, 0xFF};  // the first frame twice
+    const uint8_t held[] = {0x34, 0x12, 0x34, 0x12};  // the first sample twice
     EXPECT_TRUE(std::equal(std::begin(held), std::end(held), bytes.begin() + host::WavHeaderBytes));
 }
 
-// The real limit: the most whole frames whose RIFF size (the data and the
-// 36 header bytes after it) 32 bits hold; one frame more would wrap.
-TEST_F(WavFile, ItsLimitIsTheMostWholeFramesTheSizesHold) {
+// The real limit: the most whole samples whose RIFF size (the data and the
+// 36 header bytes after it) 32 bits hold; one sample more would wrap.
+TEST_F(WavFile, ItsLimitIsTheMostWholeSamplesTheSizesHold) {
     constexpr uint64_t AfterRiffSize = host::WavHeaderBytes - 8;
-    static_assert(host::WavMostDataBytes % host::WavFrameBytes == 0);
+    static_assert(host::WavMostDataBytes % host::WavLargestSampleBytes == 0);
     static_assert(host::WavMostDataBytes + AfterRiffSize <= UINT32_MAX);
-    static_assert(host::WavMostDataBytes + host::WavFrameBytes + AfterRiffSize > UINT32_MAX);
-    const auto header = host::WavHeader(host::WavMostDataBytes, 12000);
+    static_assert(host::WavMostDataBytes + host::WavLargestSampleBytes + AfterRiffSize > UINT32_MAX);
+    const auto header = host::WavHeader(host::WavMostDataBytes, SoundBlaster);
     const std::vector<uint8_t> riffSize(header.begin() + 4, header.begin() + 8);
     const std::vector<uint8_t> dataSize(header.begin() + 40, header.end());
-    EXPECT_EQ(riffSize, (std::vector<uint8_t>{0xFC, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(dataSize, (std::vector<uint8_t>{0xD8, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(riffSize, (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(dataSize, (std::vector<uint8_t>{0xDA, 0xFF, 0xFF, 0xFF}));
 }
 
 }  // namespace

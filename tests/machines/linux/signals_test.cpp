@@ -23,7 +23,7 @@ protected:
         for (int signal = 1; signal <= SIGRTMAX; ++signal)
             if (signal != SIGKILL && signal != SIGSTOP) std::signal(signal, SIG_DFL);
     }
-    host::ProgramFrontEnd program{nullptr, nullptr, nullptr, std::nullopt};
+    host::ProgramFrontEnd program{nullptr, nullptr, nullptr, std::nullopt, [](const std::string& line) { ADD_FAILURE() << line; }};
 };
 
 TEST_F(Signals, CtrlCEndsTheProgramAtTheNextRetraceWaitWithoutAMessage) {

@@ -29,7 +29,7 @@ TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
         {"small", PlayerPlaying},
         {"small_flt4", PlayerPlaying},
         {"small_8chn", PlayerCannotRead},  // eight channels: patterns twice as long as the file holds
-        {"small_no_signature", PlayerCannotRead},  // no module libxmp knows
+        {"small_no_signature", PlayerCannotRead},  // no signature of a four-channel module
         {"small_without_its_last_byte", PlayerCannotRead},
         {"header_only", PlayerCannotRead},
         {"cut_in_the_header", PlayerCannotRead},
@@ -60,7 +60,7 @@ TEST_F(ModuleOracleTest, SeesAFileLeftOpen) {
 TEST_F(ModuleOracleTest, SeesAStartThatDisagreesWithOurEngine) {
     oracle.duringRead = [this](pc::DosFiles&) { std::filesystem::resize_file(folder / "tolvu.mod", 2000); };
     uint16_t status = 0;
-    EXPECT_EQ(oracle.Check(Small(), status), "it refuses a module our engine takes");
+    EXPECT_EQ(oracle.Check(Small(), status), "the start answered 1 where our engine answers 0");
 }
 
 }  // namespace

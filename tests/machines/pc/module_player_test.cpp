@@ -1,5 +1,5 @@
-// The libxmp player behind the four operations: what PlayerStart reports,
-// and what the music sounds like once it plays.
+// Our engine behind the four operations on the host: what PlayerStart
+// reports, and what the music sounds like once it plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "support/host_machine.h"
+#include "machines/pc/engine_module.h"
+#include "player/player.h"
 #include "intro/module_player.h"
 #include "player/fixture_modules.h"
 #include "player/mod_format.h"
@@ -37,29 +39,30 @@ protected:
         return status;
     }
 
-    // `frames` stereo frames, rendered a tick at a time; `positions` gets
-    // the song position after each tick.
-    std::vector<int16_t> Render(size_t frames, std::vector<int>* positions = nullptr) {
-        std::vector<int16_t> samples(frames * 2);
+    // `frames` samples, rendered a tick at a time; `positions` gets the
+    // song position after each tick.
+    std::vector<uint8_t> Render(size_t frames, std::vector<int>* positions = nullptr) {
+        std::vector<uint8_t> samples(frames);
         for (size_t at = 0; at < frames; at += TickFrames) {
-            player.Render(&samples[at * 2], std::min(TickFrames, frames - at));
+            player.Render(&samples[at], std::min(TickFrames, frames - at));
             if (positions) positions->push_back(player.Position());
         }
         return samples;
     }
 };
 
-// Sign changes of one channel (0 left, 1 right) in frames [from, to).
-int Crossings(const std::vector<int16_t>& samples, size_t from, size_t to, int channel = 0) {
+constexpr int Silence = 128;
+
+// Crossings of the silence line in samples [from, to).
+int Crossings(const std::vector<uint8_t>& samples, size_t from, size_t to) {
     int count = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        count += (samples[i * 2 + channel] >= 0) != (samples[(i - 1) * 2 + channel] >= 0);
+    for (size_t i = from + 1; i < to; ++i) count += (samples[i] >= Silence) != (samples[i - 1] >= Silence);
     return count;
 }
 
-int Peak(const std::vector<int16_t>& samples, int channel) {
+int Peak(const std::vector<uint8_t>& samples) {
     int peak = 0;
-    for (size_t i = channel; i < samples.size(); i += 2) peak = std::max(peak, std::abs(int{samples[i]}));
+    for (const uint8_t sample : samples) peak = std::max(peak, std::abs(sample - Silence));
     return peak;
 }
 
@@ -119,23 +122,53 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
     }
 }
 
-// The one rule for which modules play: our engine's loader decides before
-// libxmp sees the file, and what it takes sounds as the whole module does
-// (a volume byte above 64 plays at 64).
+// Each refusal says in one line why the intro runs without music; what
+// plays says nothing.
+TEST_F(Player, ARefusedModuleSaysWhyInOneLine) {
+    std::vector<uint8_t> eightChannels = test_module::TwoPositionSongFile();
+    std::copy_n("8CHN", mod::SignatureBytes, eightChannels.begin() + mod::SignatureAt);
+    const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
+    const std::string silent = "; the intro runs without music";
+    const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+        {song, ""},
+        {{}, "tolvu.mod: not found" + silent},
+        {{song.begin(), song.end() - 1}, "tolvu.mod: shorter than its header says (its patterns and samples are not all there)" + silent},
+        {eightChannels, "tolvu.mod: not a four-channel MOD (no tag of one, and not a 15-instrument module)" + silent},
+        {player_test::ModsGraveFile(), "tolvu.mod: not a four-channel MOD (an 8-channel layout under an M.K. tag)" + silent},
+        {player_test::NoiseRunnerFile(), "tolvu.mod: not a four-channel MOD (NoiseRunner's layout under an M.K. tag)" + silent},
+        {player_test::AdpcmFile(), "tolvu.mod: not a four-channel MOD (ModPlug's packed ADPCM samples)" + silent},
+        {std::vector<uint8_t>(640 * 1024 + 1), "tolvu.mod: larger than conventional memory" + silent},
+    };
+    std::vector<std::string> lines;
+    frontEnd.onMusicRefused = [&](const std::string& line) { lines.push_back(line); };
+    for (const auto& [file, line] : cases) {
+        SCOPED_TRACE(line);
+        std::filesystem::remove(folder / "tolvu.mod");
+        if (!file.empty()) WriteFile("tolvu.mod", file);
+        lines.clear();
+        Start();
+        PlayerStop();
+        EXPECT_EQ(lines, line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
+    }
+}
+
+// The one rule for which modules play: our engine's loader decides, and
+// what it takes sounds as the whole module does (a volume byte above 64
+// plays at 64).
 TEST_F(Player, TakesOnlyTheModulesOurEngineTakes) {
-    std::vector<int16_t> whole;
+    std::vector<uint8_t> whole;
     for (const module_rule::Case& c : module_rule::Cases()) {
         SCOPED_TRACE(c.name);
         WriteFile("tolvu.mod", c.file);
         EXPECT_EQ(Start(), c.status);
         if (c.status == PlayerPlaying) {
-            const std::vector<int16_t> played = Render(TickFrames * 30);
+            const std::vector<uint8_t> played = Render(TickFrames * 30);
             if (whole.empty()) whole = played;
             EXPECT_EQ(played, whole);
         }
         PlayerStop();
     }
-    EXPECT_GT(Peak(whole, 0), 1000);
+    EXPECT_GT(Peak(whole), 8);
 }
 
 TEST_F(Player, ASecondStartReportsStatus2AndLeavesTheFirstPlaying) {
@@ -151,16 +184,16 @@ TEST_F(Player, ASecondStartReportsStatus2AndLeavesTheFirstPlaying) {
 
 TEST_F(Player, NothingPlayingRendersSilenceAndStopDoesNothing) {
     PlayerStop();
-    std::vector<int16_t> samples(200, 123);
-    player.Render(samples.data(), 100);
-    EXPECT_EQ(samples, std::vector<int16_t>(200, 0));
+    std::vector<uint8_t> samples(100, 123);
+    player.Render(samples.data(), samples.size());
+    EXPECT_EQ(samples, std::vector<uint8_t>(100, Silence));
     EXPECT_EQ(player.Position(), -1);
 
     WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
     ASSERT_EQ(Start(), 0);
-    EXPECT_GT(Peak(Render(TickFrames * 4), 0), 0);
+    EXPECT_GT(Peak(Render(TickFrames * 4)), 0);
     PlayerStop();
-    EXPECT_EQ(Peak(Render(TickFrames * 4), 0), 0);
+    EXPECT_EQ(Peak(Render(TickFrames * 4)), 0);
 }
 
 // The song is two positions of 0.48 s; its restart byte says 1, but the
@@ -170,7 +203,7 @@ TEST_F(Player, PastItsEndTheSongGoesOnFromItsFirstPositionWithoutAGap) {
     ASSERT_EQ(Start(), 0);
     const auto positionFrames = static_cast<size_t>(test_module::PositionSeconds * Rate);
     std::vector<int> positions;
-    const std::vector<int16_t> samples = Render(positionFrames * 5, &positions);
+    const std::vector<uint8_t> samples = Render(positionFrames * 5, &positions);
 
     const size_t ticksPerPosition = positionFrames / TickFrames;
     for (size_t tick = 0; tick < positions.size(); ++tick)
@@ -190,7 +223,7 @@ TEST_F(Player, PastItsEndTheSongGoesOnFromItsFirstPositionWithoutAGap) {
     const size_t seam = 2 * positionFrames;
     size_t quietRun = 0, longestQuiet = 0;
     for (size_t i = seam - positionFrames / 2; i < seam + positionFrames / 2; ++i) {
-        quietRun = std::abs(samples[i * 2]) < 64 ? quietRun + 1 : 0;
+        quietRun = samples[i] == Silence ? quietRun + 1 : 0;
         longestQuiet = std::max(longestQuiet, quietRun);
     }
     EXPECT_LT(longestQuiet, 12u);  // 1 ms
@@ -201,24 +234,41 @@ TEST_F(Player, ChannelVolumesScaleByTheirLowByteOver256) {
     auto peakWith = [&](uint16_t volume) {
         PlayerSetVolumes(volume, 255, 255, 255);  // the square wave plays on channel 1
         EXPECT_EQ(Start(), 0);
-        const int peak = Peak(Render(TickFrames * 10), 0);
+        const int peak = Peak(Render(TickFrames * 10));
         PlayerStop();
         return peak;
     };
     const int full = peakWith(255);
-    ASSERT_GT(full, 1000);
-    EXPECT_NEAR(peakWith(128), full / 2, full / 20);
+    ASSERT_GT(full, 8);
+    EXPECT_NEAR(peakWith(128), full / 2, 1);
     EXPECT_EQ(peakWith(0x100), 0);
     EXPECT_EQ(peakWith(0x1FF), full);
 }
 
-TEST_F(Player, Channel1PlaysLeftOfCentreWithTheRightStillHearingIt) {
-    WriteFile("tolvu.mod", test_module::TwoPositionSongFile());
-    ASSERT_EQ(Start(), 0);
-    const std::vector<int16_t> samples = Render(TickFrames * 10);
-    const int left = Peak(samples, 0), right = Peak(samples, 1);
-    EXPECT_GT(right, 0);
-    EXPECT_GT(left, 2 * right);
+// What plays is our engine's render of the module, sample for sample, as
+// the page's worklet and the DOS program's Sound Blaster get it; the
+// loudness scales each sample's distance from silence.
+TEST_F(Player, PlaysOurEnginesRenderScaledByTheLoudness) {
+    const std::vector<uint8_t> file = test_module::TwoPositionSongFile();
+    WriteFile("tolvu.mod", file);
+    player::Song song;
+    std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
+    ASSERT_EQ(pc::LoadModule(file.data(), static_cast<uint32_t>(file.size()), song, memory.data()).status, PlayerPlaying);
+    player::Player engine;
+    player::StartPlayer(engine, song, memory.data(), Rate, true);
+    std::vector<uint8_t> expected(TickFrames * 40);
+    player::RenderSamples(engine, expected.data(), static_cast<uint16_t>(expected.size()));
+
+    for (const int loudness : {100, 50, 0}) {
+        SCOPED_TRACE(loudness);
+        player.SetLoudness(loudness);
+        ASSERT_EQ(Start(), 0);
+        const std::vector<uint8_t> played = Render(expected.size());
+        PlayerStop();
+        ASSERT_EQ(played.size(), expected.size());
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ(played[i] - Silence, (expected[i] - Silence) * loudness / 100) << "sample " << i;
+    }
 }
 
 }  // namespace

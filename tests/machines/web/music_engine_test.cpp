@@ -34,9 +34,9 @@ std::vector<uint8_t> Render(size_t count) {
     return samples;
 }
 
-// The virtual PC's check answers PlayerStart's status before the page hears
-// of a module; the worklet plays what it takes, in conventional memory.
-TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes) {
+// The worklet answers PlayerStart's status as the virtual PC does, and
+// takes no file larger than conventional memory.
+TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
     const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
     std::vector<uint8_t> unknownSignature = song;
     std::memcpy(&unknownSignature[mod::SignatureAt], "XYZ!", mod::SignatureBytes);
@@ -50,8 +50,7 @@ TEST(MusicEngine, TheCheckAnswersPlayerStartsStatusAndTheWorkletPlaysWhatItTakes
         {"shorter than a header", std::vector<uint8_t>(song.begin(), song.begin() + 1000), PlayerCannotRead},
         {"no module's signature", unknownSignature, PlayerCannotRead},
     };
-    for (Case c : cases) EXPECT_EQ(pc::ModuleStatus(c.file), c.status) << c.what;
-    EXPECT_EQ(Start(song), PlayerPlaying);
+    for (const Case& c : cases) EXPECT_EQ(Start(c.file), c.status) << c.what;
     EXPECT_EQ(MusicFileBuffer(pc::ConventionalMemory + 1), nullptr);
 }
 

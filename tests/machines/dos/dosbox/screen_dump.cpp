@@ -9,7 +9,7 @@
 #include "hardware/bios_rom.h"
 #include "intro/intro_palette.h"
 #include "intro/screen.h"
-#include "machines/linux/xmp_player.h"
+#include "machines/linux/engine_player.h"
 #include "machines/pc/virtual_pc.h"
 
 namespace {
@@ -67,13 +67,13 @@ private:
 ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
                                const std::vector<uint8_t>& glyphs) {
     pc::Machine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
-                        std::make_unique<host::XmpPlayer>());
+                        std::make_unique<host::EnginePlayer>());
     machine.files.SetDirectory(directory);
     InstallGlyphs(machine.memory, glyphs);
     ScreenDump dump;
     DumpAtKeyTest frontEnd(machine, keyTest, dump);
     machine.Connect(frontEnd);
-    machine.Run();  // every run ends so
+    machine.Run(RunIntro);  // every run ends so
     return dump;
 }
 

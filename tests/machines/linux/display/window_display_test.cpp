@@ -60,7 +60,7 @@ protected:
     // A machine of its own for each case, its files from `folder`.
     std::unique_ptr<pc::Machine> NewMachine(std::unique_ptr<pc::Clock> clock) {
         auto fresh = std::make_unique<pc::Machine>(std::move(clock), pc::SoundCard::Present,
-                                                   std::make_unique<host::XmpPlayer>());
+                                                   std::make_unique<host::EnginePlayer>());
         fresh->files.SetDirectory(folder);
         pc::Attach(*fresh);
         return fresh;
@@ -70,7 +70,8 @@ protected:
     // every frame shown.
     struct WatchedWindow : host::ProgramFrontEnd {
         WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch)
-            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter), during(std::move(watch)) {}
+            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter, [](const std::string&) {}),  // no module here
+              during(std::move(watch)) {}
         void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override {
             ProgramFrontEnd::ShowFrame(frame, framesShown);
             if (during) during(framesShown);
@@ -84,7 +85,7 @@ protected:
                      const std::function<void(uint64_t)>& during = {}) {
         watched = std::make_unique<WatchedWindow>(window, frames, during);
         pc.Connect(*watched);
-        EXPECT_EQ(pc.Run(), 0);
+        EXPECT_EQ(pc.Run(RunIntro), 0);
     }
 
     XDisplay x;

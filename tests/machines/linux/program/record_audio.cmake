@@ -1,7 +1,8 @@
 # Records the music of a headless run twice and checks the WAV files:
 #   cmake -DPROGRAM=path -DARGS="a|b" -DWORK_DIR=dir -DOUT=prefix -DEXPECT=music|silence -P record_audio.cmake
-# Both runs must write the same bytes: 16-bit stereo PCM, with at least two
-# seconds of sound that is not silence (music), or no samples (silence).
+# Both runs must write the same bytes: the Sound Blaster's 8-bit mono PCM,
+# with at least two seconds of sound that is not silence (music), or no
+# samples (silence).
 string(REPLACE "|" ";" args "${ARGS}")
 foreach(run IN ITEMS 1 2)
   file(REMOVE ${OUT}${run}.wav)
@@ -17,9 +18,9 @@ if(differ)
 endif()
 
 file(READ ${OUT}1.wav header LIMIT 44 HEX)
-# RIFF, WAVE, fmt chunk of 16 bytes: PCM, 2 channels, rate, byte rate, 4-byte frames, 16 bits.
-if(NOT header MATCHES "^52494646........57415645666d74201000000001000200(........)(........)0400100064617461(........)$")
-  message(FATAL_ERROR "not a 16-bit stereo PCM WAV header: ${header}")
+# RIFF, WAVE, fmt chunk of 16 bytes: PCM, 1 channel, rate, byte rate, 1-byte samples, 8 bits.
+if(NOT header MATCHES "^52494646........57415645666d74201000000001000100(........)(........)0100080064617461(........)$")
+  message(FATAL_ERROR "not an 8-bit mono PCM WAV header: ${header}")
 endif()
 set(rate_hex ${CMAKE_MATCH_1})
 set(data_hex ${CMAKE_MATCH_3})
@@ -41,11 +42,12 @@ endif()
 if(NOT rate_hex STREQUAL "e02e0000")
   message(FATAL_ERROR "rate ${rate_hex}, expected 12000 Hz (e02e0000)")
 endif()
-if(data_bytes LESS 96000)  # two seconds at 12000 Hz
+if(data_bytes LESS 24000)  # two seconds at 12000 Hz
   message(FATAL_ERROR "only ${data_bytes} bytes of sound")
 endif()
-# A quarter of a second into the music: not all zero.
-file(READ ${OUT}1.wav sound OFFSET 12044 LIMIT 4000 HEX)
-if(NOT sound MATCHES "[1-9a-f]")
+# A quarter of a second into the music: not all silence (80h).
+file(READ ${OUT}1.wav sound OFFSET 3044 LIMIT 2000 HEX)
+string(REPEAT "80" 2000 silence)
+if(sound STREQUAL silence)
   message(FATAL_ERROR "the music is silent")
 endif()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# `(ulimit -f 100; dorvane --terminal --record-audio a.wav)` on a pseudo-
+# `(ulimit -f 20; dorvane --terminal --record-audio a.wav)` on a pseudo-
 # terminal: the recording outgrows the file size limit within two seconds
 # (SIGXFSZ is the program's to ignore: the write fails), a key ends the intro
 # after three, and it prints how it ended ("exit=N"), whether the terminal's
@@ -15,7 +15,7 @@ mkdir "$work/out"
 cd "$(dirname "$dorvane")"
 (sleep 3; printf x; sleep 2) | SHELL=/bin/sh script -qfec "
   stty -g >$work/before
-  (ulimit -f 100; exec $dorvane --terminal --record-audio $work/out/a.wav)
+  (ulimit -f 20; exec $dorvane --terminal --record-audio $work/out/a.wav)
   echo exit=\$? >$work/ended
   stty -g >$work/after" "$work/typescript" >/dev/null
 cat "$work/ended"

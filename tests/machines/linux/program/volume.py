@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """--volume scales the music: the same headless run recorded at 100, 50 and 0
-percent. 0 is as long as 100 and every sample is 0; 50 is half as loud as
-100 (its RMS within 45-55% of 100's), never silent.
+percent. 0 is as long as 100 and every sample is silence (the Sound
+Blaster's 128); 50 is half as loud as 100 (its RMS within 45-55% of 100's),
+never silent.
     volume.py DORVANE WORK_DIR"""
 import math
-import struct
 import subprocess
 import sys
 import wave
@@ -20,7 +20,7 @@ def recorded(percent):
                     "--record-audio", str(path)], check=True, cwd=Path(dorvane).parent)
     with wave.open(str(path)) as file:
         frames = file.readframes(file.getnframes())
-    return struct.unpack(f"<{len(frames) // 2}h", frames)
+    return [sample - 128 for sample in frames]
 
 
 def rms(samples):
@@ -29,7 +29,7 @@ def rms(samples):
 
 full, half, silent = recorded(100), recorded(50), recorded(0)
 failures = []
-if rms(full) < 100:
+if rms(full) < 4:
     failures.append(f"the music at 100% is all but silent (RMS {rms(full):.1f})")
 if len(silent) != len(full) or any(silent):
     failures.append(f"at 0%: {len(silent)} samples, {sum(1 for s in silent if s)} not 0; expected {len(full)}, all 0")

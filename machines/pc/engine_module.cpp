@@ -1,0 +1,18 @@
+#include "machines/pc/engine_module.h"
+
+#include "intro/module_player.h"
+#include "player/disguised_formats.h"
+
+namespace pc {
+
+ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory) {
+    if (const player::Refusal refusal = player::ReadModuleHeader(file, bytes, song); refusal != player::Refusal::None)
+        return {PlayerCannotRead, refusal, 0};
+    const uint32_t needed = song.paragraphs * player::ParagraphBytes;
+    if (needed > ModuleMemoryBytes) return {PlayerOutOfMemory, player::Refusal::None, needed};
+    player::PlaceModule(file, song, memory);
+    const player::Refusal refusal = player::HoldsProTrackerData(song, memory);
+    return {refusal == player::Refusal::None ? PlayerPlaying : PlayerCannotRead, refusal, needed};
+}
+
+}  // namespace pc

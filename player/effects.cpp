@@ -58,12 +58,12 @@ void MergeWave(uint8_t& wave, uint8_t parameter) {
 // moves on. ProTracker's ramp takes its sign from the vibrato position, for
 // tremolo too.
 int16_t Oscillate(Channel& channel, bool tremolo, uint8_t parameter) {
-    Oscillator& oscillator = tremolo ? channel.tremolo : channel.vibrato;
+    Oscillator& oscillator = (&channel.vibrato)[tremolo];  // the tremolo's follows
     MergeWave(oscillator.wave, parameter);
     const uint8_t position = oscillator.position;
     const uint8_t step = (position >> 2) & (mod::SineSteps - 1);
     uint8_t amplitude = WaveAmplitude;
-    switch ((tremolo ? channel.waveforms >> 4 : channel.waveforms) & WaveformBits) {
+    switch (channel.waveforms >> (tremolo * 4) & WaveformBits) {
     case 0: amplitude = mod::VibratoSine[step]; break;
     case RampDown:
         amplitude = static_cast<uint8_t>(step << 3);
@@ -102,10 +102,12 @@ void PatternBreakEffect(Player& player, Channel& channel) {
 
 void SetVolumeEffect(Player&, Channel& channel) { SetVolumeTo(channel, channel.parameter); }
 
-// F00 would stop ProTracker; our songs play on.
+// F00 would stop ProTracker; our songs play on. SoundTracker's songs mask
+// the parameter to a speed.
 void SetSpeedEffect(Player& player, Channel& channel) {
-    if (channel.parameter >= mod::FirstTempo) player.tempo = channel.parameter;
-    else if (channel.parameter) player.speed = channel.parameter;
+    const uint8_t parameter = channel.parameter & player.song->speedMask;
+    if (parameter >= mod::FirstTempo) player.tempo = parameter;
+    else if (parameter) player.speed = parameter;
 }
 
 // E effects; FirstTickOnly says which act on the row's first tick only

@@ -78,7 +78,7 @@ struct Channel {
     bool portaUp;
     uint8_t glissando;
     Oscillator vibrato;
-    Oscillator tremolo;
+    Oscillator tremolo;  // right after the vibrato's: effects.cpp indexes them
     uint8_t waveforms;  // vibrato's in the low nibble, tremolo's in the high
     uint8_t sampleOffset;
     uint8_t loopRow;

@@ -136,7 +136,7 @@ void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate 
     player.rateDivisor = rate.divisor;
     player.repeat = repeat;
     player.speed = mod::StartSpeed;
-    player.tempo = mod::StartTempo;
+    player.tempo = song.tempo;
     for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
     mod::UnpackPeriods(player.periods);
     PrepareMixTable(MixTableOf(memory, song.paragraphs));

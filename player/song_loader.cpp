@@ -28,11 +28,20 @@ bool KnownSignature(const uint8_t* header) {
 
 // One instrument's sample, its loop kept within it; returns the paragraphs
 // it takes in module memory, where its loop, when short, is placed
-// repeated.
-uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
-    const uint16_t words = BigEndianWord(entry + mod::LengthAt);
+// repeated. SoundTracker's loop start is in bytes, and a looped sample
+// plays from there.
+[[gnu::noinline]] uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample, bool soundTracker) {
+    uint16_t words = BigEndianWord(entry + mod::LengthAt);
     uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
     uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
+    if (soundTracker) {
+        loopStart >>= 1;  // to the word
+        if (loopLength > mod::NoLoopWords && loopStart < words) {
+            fileOffset += uint32_t{loopStart} * 2;
+            words = static_cast<uint16_t>(words - loopStart);
+        }
+        loopStart = 0;
+    }
     if (loopStart >= words) loopLength = 0;
     else if (loopLength > words - loopStart) loopLength = static_cast<uint16_t>(words - loopStart);
     if (loopLength <= mod::NoLoopWords) loopStart = loopLength = 0;
@@ -51,18 +60,51 @@ uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample) {
     return static_cast<uint16_t>(((placed > words ? placed : words) * 2 + ParagraphBytes - 1) / ParagraphBytes);
 }
 
+// Each of SoundTracker's instruments past 15.
+constexpr uint8_t NoInstrument[mod::InstrumentBytes] = {};
+
+// Whether a header without a signature shows a 15-instrument module.
+[[gnu::noinline]] bool SoundTrackerLayout(const uint8_t* header) {
+    const uint8_t* entry = header + mod::InstrumentsAt;
+    for (uint16_t i = 0; i < mod::SoundTrackerInstruments; ++i, entry += mod::InstrumentBytes)
+        if (BigEndianWord(entry + mod::LengthAt) > mod::LongestSoundTrackerSample || entry[mod::VolumeAt] > mod::MaxVolume ||
+            entry[mod::FinetuneAt] >= mod::FinetuneCount)
+            return false;
+    const uint8_t length = entry[mod::SongAfterInstruments];
+    if (!length || length > mod::OrderCount || entry[mod::OrderAfterInstruments - 1] > mod::SoundTrackerMaxTempo)
+        return false;
+    for (uint8_t i = 0; i < mod::OrderCount; ++i)
+        if (entry[mod::OrderAfterInstruments + i] >= mod::FirstNonPattern) return false;
+    return true;
+}
+
+// SoundTracker's tempo byte in beats a minute.
+[[gnu::noinline]] uint8_t SoundTrackerTempo(uint8_t byte) {
+    if (!byte || byte == mod::SoundTrackerDefaultTempo) return mod::StartTempo;
+    const uint32_t timer = static_cast<uint32_t>(mod::SoundTrackerTempoBase - byte) * mod::SoundTrackerTimerScale;
+    const uint32_t tempo = (mod::PaulaClock + timer / 2) / timer;
+    return tempo > UINT8_MAX ? UINT8_MAX : static_cast<uint8_t>(tempo);
+}
+
 }  // namespace
 
 Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
-    if (fileBytes < mod::HeaderBytes || !KnownSignature(header)) return Refusal::UnknownLayout;
-    const uint8_t length = header[mod::SongLengthAt];
+    if (fileBytes < mod::HeaderBytes) return Refusal::UnknownLayout;
+    const bool soundTracker = !KnownSignature(header);
+    if (soundTracker && !SoundTrackerLayout(header)) return Refusal::UnknownLayout;
+    const uint16_t instruments = soundTracker ? mod::SoundTrackerInstruments : mod::InstrumentCount;
+    const uint8_t* songAt = header + mod::InstrumentsAt + instruments * mod::InstrumentBytes;
+    song.patternsAt = soundTracker ? mod::SoundTrackerHeaderBytes : mod::HeaderBytes;
+    song.tempo = soundTracker ? SoundTrackerTempo(songAt[mod::OrderAfterInstruments - 1]) : mod::StartTempo;
+    song.speedMask = soundTracker ? mod::SoundTrackerSpeedMask : UINT8_MAX;
+    const uint8_t length = songAt[mod::SongAfterInstruments];
     song.length = length < mod::OrderCount ? length : mod::OrderCount;
     if (!song.length) return Refusal::NoSong;
     // The patterns the file stores, as ProTracker counts them: one more than
     // the highest any of the 128 entries names, leaving out the garbage.
     uint8_t highest = 0;
     for (uint8_t i = 0; i < mod::OrderCount; ++i) {
-        const uint8_t pattern = song.order[i] = header[mod::OrderAt + i];
+        const uint8_t pattern = song.order[i] = songAt[mod::OrderAfterInstruments + i];
         if (pattern < mod::FirstNonPattern) {
             if (pattern > highest) highest = pattern;
         } else if (i < song.length) {
@@ -72,18 +114,19 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
     song.patterns = static_cast<uint8_t>(highest + 1);
 
     // The file must hold all the header says: the patterns and every sample.
-    const uint32_t patternsEnd = mod::HeaderBytes + PatternBytes(song);
+    const uint32_t patternsEnd = song.patternsAt + PatternBytes(song);
     uint32_t fileOffset = patternsEnd, paragraph = uint32_t{song.patterns} * PatternParagraphs;
     const uint8_t* entry = header + mod::InstrumentsAt;
-    for (Sample& sample : song.samples) {
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i, entry += mod::InstrumentBytes) {
+        const uint8_t* const read = i < instruments ? entry : NoInstrument;  // SoundTracker's: none past 15
+        Sample& sample = song.samples[i];
         sample.paragraph = static_cast<uint16_t>(paragraph);
-        paragraph += ReadSample(entry, fileOffset, sample);
-        fileOffset += uint32_t{sample.words} * 2;
-        entry += mod::InstrumentBytes;
+        paragraph += ReadSample(read, fileOffset, sample, soundTracker);
+        fileOffset += uint32_t{BigEndianWord(read + mod::LengthAt)} * 2;
     }
     if (fileBytes < fileOffset) return Refusal::Truncated;
     song.paragraphs = paragraph + MixTableParagraphs;
-    song.disguise = FindDisguise(header, fileBytes, song.patterns, fileOffset - patternsEnd);
+    song.disguise = soundTracker ? Refusal::None : FindDisguise(header, fileBytes, song.patterns, fileOffset - patternsEnd);
     if (song.disguise == Refusal::ModsGrave) return song.disguise;
     return paragraph <= MaxParagraphs ? Refusal::None : Refusal::TooLarge;
 }
@@ -103,7 +146,7 @@ void RepeatShortLoops(const Song& song, ModuleMemory memory) {
 #if !defined(DORVANE_DOS)
 void PlaceModule(const uint8_t* file, const Song& song, ModuleMemory memory) {
     const uint32_t patternBytes = PatternBytes(song);
-    for (uint32_t i = 0; i < patternBytes; ++i) memory[i] = file[mod::HeaderBytes + i];
+    for (uint32_t i = 0; i < patternBytes; ++i) memory[i] = file[song.patternsAt + i];
     for (const Sample& sample : song.samples) {
         uint8_t* to = memory + uint32_t{sample.paragraph} * ParagraphBytes;
         for (uint32_t i = 0; i < uint32_t{sample.words} * 2; ++i) to[i] = file[sample.fileOffset + i];

@@ -499,6 +499,13 @@ Module SoundTrackerSong() {
     return module;
 }
 
+Bytes UnicFileOfProTrackersSize() {
+    Bytes file = UnicFile();
+    const size_t patterns = PlainModule().patterns.size();
+    file.resize(file.size() + patterns * mod::Rows * mod::Channels * (mod::CellBytes - 3), 0);
+    return file;
+}
+
 Bytes NoiseRunnerFile(bool proTracker) {
     const Module module = PlainModule();
     Bytes file = mod::WriteModule(module);

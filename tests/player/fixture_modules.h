@@ -65,6 +65,8 @@ mod::Module TwoWordLoops();
 Bytes ModsGraveFile(bool proTracker = false);
 // UNIC Tracker: three-byte cells.
 Bytes UnicFile();
+// And with as many bytes after it as make the size ProTracker's layout needs.
+Bytes UnicFileOfProTrackersSize();
 // The first MOD format's file of `module` (its first 15 instruments): no
 // signature, the byte after the song's length the tempo, each loop start
 // in bytes.

@@ -69,6 +69,22 @@ void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t c
     return samples < span ? static_cast<uint16_t>(samples) : span;
 }
 
+// Two voices and their channels, in spans that end where either pass ends.
+[[gnu::noinline]] void MixTwoVoices(const Player& player, Voice* voice, const Channel* channel, uint16_t* first,
+                                    uint16_t count) {
+    const ModuleMemory table = MixTableOf(player.memory, player.song->paragraphs);
+    while (count) {
+        uint16_t span = count < MaxSpan ? count : MaxSpan;
+        for (uint8_t i = 0; i < 2; ++i) span = PlaceWindow(player.memory, voice[i], span);
+        MixPair(voice[0], voice[1], first, span, table);
+        first -= span;
+        count = static_cast<uint16_t>(count - span);
+        for (uint8_t i = 0; i < 2; ++i) Advance(player, channel[i], voice[i]);
+    }
+}
+
+}  // namespace
+
 // After a span: the position the window reached and, at the pass's end,
 // the loop of the channel's instrument in constant time whatever the
 // loop's length and the step, or silence.
@@ -86,22 +102,6 @@ void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t c
     voice.position = loopStart + (voice.position - voice.end) % loopBytes;
     voice.end = loopStart + loopBytes;
 }
-
-// Two voices and their channels, in spans that end where either pass ends.
-[[gnu::noinline]] void MixTwoVoices(const Player& player, Voice* voice, const Channel* channel, uint16_t* first,
-                                    uint16_t count) {
-    const ModuleMemory table = MixTableOf(player.memory, player.song->paragraphs);
-    while (count) {
-        uint16_t span = count < MaxSpan ? count : MaxSpan;
-        for (uint8_t i = 0; i < 2; ++i) span = PlaceWindow(player.memory, voice[i], span);
-        MixPair(voice[0], voice[1], first, span, table);
-        first -= span;
-        count = static_cast<uint16_t>(count - span);
-        for (uint8_t i = 0; i < 2; ++i) Advance(player, channel[i], voice[i]);
-    }
-}
-
-}  // namespace
 
 void TimeTick(Player& player) {
     const uint32_t total = player.rateClock * TicksPerBeatTimesTwo + player.tickRemainder;

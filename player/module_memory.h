@@ -13,6 +13,10 @@ namespace player {
 constexpr uint16_t ParagraphBytes = 16;
 constexpr uint16_t RowBytes = 16;  // one pattern row: a paragraph
 
+// The DOS mixer's table of products, in module memory after the parts
+// (the host multiplies instead).
+constexpr uint32_t DosMixTableParagraphs = 0x8000 / ParagraphBytes;
+
 #if defined(DORVANE_DOS)
 
 // The segment of the module's first paragraph.
@@ -22,7 +26,7 @@ using SampleWindow = uint16_t;
 
 // The mixer's table of products: the word at (volume << 8 | byte) * 2 holds
 // volume * the byte as signed, for volumes 0-63; it follows the parts.
-constexpr uint32_t MixTableParagraphs = 0x8000 / ParagraphBytes;
+constexpr uint32_t MixTableParagraphs = DosMixTableParagraphs;
 
 inline SampleWindow WindowAt(ModuleMemory memory, uint16_t paragraph, uint32_t byte) {
     return static_cast<uint16_t>(memory + paragraph + (byte >> 4));

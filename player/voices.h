@@ -10,5 +10,8 @@ namespace player {
 void UpdateVoices(Player& player);
 // How many samples the tick about to play lasts at the current tempo.
 void TimeTick(Player& player);
+// Once the voice's window has moved on (its `at`): its position, and at
+// the pass's end the loop of the channel's instrument, or silence.
+void Advance(const Player& player, const Channel& channel, Voice& voice);
 
 }  // namespace player

@@ -75,6 +75,10 @@ constexpr std::array Table = {
                o.volume = static_cast<int>(*percent);
                return {};
            }},
+    Option{"smooth-sound", "", [](Options& o, std::string_view) -> std::string {
+               o.smoothSound = true;
+               return {};
+           }},
     Option{"record-audio", "FILE.wav",
            [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
     Option{"vsync", "", [](Options& o, std::string_view) -> std::string {
@@ -198,9 +202,9 @@ std::string Usage() {
            "a BIOS and DOS files): the picture KELP GARDENS, drifting dots, two greetings\n"
            "scrolling and the tune tolvu.mod, until a key is pressed.\n"
            "\n"
-           "OPTION is --volume PERCENT, --no-sound-card, --screenshot FILE.png,\n"
-           "--record-audio FILE.wav, --record-video FILE.gif|FILE.webp, --vsync or\n"
-           "--drive DIR. A value may also follow an equals sign (--volume=50), a long\n"
+           "OPTION is --volume PERCENT, --smooth-sound, --no-sound-card, --screenshot\n"
+           "FILE.png, --record-audio FILE.wav, --record-video FILE.gif|FILE.webp, --vsync\n"
+           "or --drive DIR. A value may also follow an equals sign (--volume=50), a long\n"
            "option may be shortened to any start that no other option shares (--vol 50),\n"
            "and -- ends the options.\n"
            "\n"
@@ -215,6 +219,11 @@ std::string Usage() {
            "  --key-after-frames N\n"
            "                       a key press after frame N\n"
            "  --volume PERCENT     the music's loudness, 0 (silent) to 100 (the default)\n"
+           "  --smooth-sound       the music smoother than the Sound Blaster plays it: each\n"
+           "                       voice interpolated at the sound device's own rate\n"
+           "                       (48000 Hz for --record-audio), in 16 bits; by default\n"
+           "                       the Sound Blaster's 8-bit samples at 12000 Hz, as\n"
+           "                       the DOS program plays them\n"
            "  --no-sound-card      a machine without a Sound Blaster: no music\n"
            "  --screenshot FILE.png\n"
            "                       the last frame shown in mode 13h, as a PNG\n"

@@ -22,6 +22,7 @@ struct Options {
     std::string drive;                       // the DOS's current directory, if not empty
     bool soundCard = true;                   // a Sound Blaster at 220h
     int volume = FullVolume;                 // the music's loudness, percent
+    bool smoothSound = false;                // each voice interpolated at the device's rate
     std::string recordAudio;                 // WAV of the music, if not empty
     bool help = false;
     bool version = false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "player/smooth_mixer.h"
+
 namespace host {
 namespace {
 constexpr uint8_t Silence = 0x80;
@@ -28,8 +30,9 @@ uint16_t EnginePlayer::Start(std::unique_ptr<pc::PlacedModule> module, uint16_t 
     {
         const std::lock_guard lock(mutex_);
         module_ = std::move(module);
-        format_ = {AudioFormat::Unsigned8, rate};
-        player::StartPlayer(engine_, module_->song, module_->memory.data(), rate, true);
+        format_ = smooth_ ? AudioFormat{AudioFormat::Signed16, output_ ? output_->NativeRate() : AudioOutput::UsualRate}
+                          : AudioFormat{AudioFormat::Unsigned8, rate};
+        player::StartPlayer(engine_, module_->song, module_->memory.data(), format_.rate, true);
         for (uint8_t channel = 0; channel < mod::Channels; ++channel)
             player::SetChannelVolume(engine_, channel, volumes_[channel]);
     }
@@ -51,6 +54,10 @@ bool EnginePlayer::IsPlaying() const {
 
 void EnginePlayer::Render(uint8_t* samples, size_t count) {
     const std::lock_guard lock(mutex_);
+    if (format_.encoding == AudioFormat::Signed16) {
+        RenderSmooth(reinterpret_cast<int16_t*>(samples), count);
+        return;
+    }
     if (!module_) {
         std::memset(samples, Silence, count);
         return;
@@ -63,10 +70,24 @@ void EnginePlayer::Render(uint8_t* samples, size_t count) {
     Scale(samples, count);
 }
 
+void EnginePlayer::RenderSmooth(int16_t* samples, size_t count) {
+    if (!module_) {
+        std::fill_n(samples, count, 0);
+        return;
+    }
+    player::RenderSmoothSamples(engine_, samples, static_cast<uint32_t>(count));
+    ScaleSmooth(samples, count);
+}
+
 void EnginePlayer::Scale(uint8_t* samples, size_t count) const {
     if (loudness_ == FullLoudness) return;
     for (uint8_t& sample : std::span(samples, count))
         sample = static_cast<uint8_t>(Silence + (sample - Silence) * loudness_ / FullLoudness);
+}
+
+void EnginePlayer::ScaleSmooth(int16_t* samples, size_t count) const {
+    if (loudness_ == FullLoudness) return;
+    for (int16_t& sample : std::span(samples, count)) sample = static_cast<int16_t>(sample * loudness_ / FullLoudness);
 }
 
 int EnginePlayer::Position() const {

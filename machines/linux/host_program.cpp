@@ -110,6 +110,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     // After the audio, so that on any way out the machine and its music go first.
     auto player = std::make_unique<EnginePlayer>(audio.Output());
     player->SetLoudness(options.volume);
+    player->SetSmooth(options.smoothSound);
     pc::Machine machine(std::move(clock), options.soundCard ? pc::SoundCard::Present : pc::SoundCard::Absent,
                         std::move(player));
     std::unique_ptr<View> view;

@@ -5,14 +5,14 @@
 
 namespace pc {
 
-ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory) {
+ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory, uint32_t memoryBytes) {
     if (const player::Refusal refusal = player::ReadModuleHeader(file, bytes, song); refusal != player::Refusal::None)
-        return {PlayerCannotRead, refusal, 0};
+        return {PlayerCannotRead, refusal, 0, memoryBytes};
     const uint32_t needed = song.paragraphs * player::ParagraphBytes;
-    if (needed > ModuleMemoryBytes) return {PlayerOutOfMemory, player::Refusal::None, needed};
+    if (needed > memoryBytes) return {PlayerOutOfMemory, player::Refusal::None, needed, memoryBytes};
     player::PlaceModule(file, song, memory);
     const player::Refusal refusal = player::HoldsProTrackerData(song, memory);
-    return {refusal == player::Refusal::None ? PlayerPlaying : PlayerCannotRead, refusal, needed};
+    return {refusal == player::Refusal::None ? PlayerPlaying : PlayerCannotRead, refusal, needed, memoryBytes};
 }
 
 }  // namespace pc

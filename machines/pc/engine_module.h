@@ -11,21 +11,23 @@
 
 namespace pc {
 
-// Module memory a module's patterns and samples may take on every machine.
-constexpr uint32_t ModuleMemoryBytes = 640 * 1024;
+// The most module memory a module's patterns and samples can take on any
+// machine: conventional memory.
+constexpr uint32_t LargestModuleMemory = 640 * 1024;
 
 // What LoadModule answers.
 struct ModuleLoad {
     uint16_t status;          // PlayerStart's
     player::Refusal refusal;  // why our engine does not play the file: None when it does, or for want of memory
     uint32_t memoryBytes;     // the module memory the file needs, once its header is read
+    uint32_t memoryLimit;     // and what there was
 };
 
 // Reads the header of `file` (`bytes` long) into `song`, places the
-// patterns and samples in `memory` (ModuleMemoryBytes) and checks what was
-// placed. Status PlayerPlaying, PlayerCannotRead for a file our engine
-// does not play, PlayerOutOfMemory for one that needs more module memory
-// than there is.
-ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory);
+// patterns and samples in `memory` (`memoryBytes` of it, at most
+// LargestModuleMemory) and checks what was placed. Status PlayerPlaying,
+// PlayerCannotRead for a file our engine does not play, PlayerOutOfMemory
+// for one that needs more module memory than there is.
+ModuleLoad LoadModule(const uint8_t* file, uint32_t bytes, player::Song& song, uint8_t* memory, uint32_t memoryBytes);
 
 }  // namespace pc

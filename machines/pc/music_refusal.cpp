@@ -43,7 +43,7 @@ std::string MusicProblem(const ModuleLoad& load, const std::vector<uint8_t>& fil
     if (load.status == PlayerOutOfMemory)
         return "needs " + std::to_string((load.memoryBytes + Kilobyte - 1) / Kilobyte) +
                " KB of memory for its patterns and samples, and DOS leaves the intro " +
-               std::to_string(ModuleMemoryBytes / Kilobyte) + " KB";
+               std::to_string(load.memoryLimit / Kilobyte) + " KB";
     const auto text = std::find_if(RefusalTexts.begin(), RefusalTexts.end(),
                                    [&](const auto& entry) { return entry.first == load.refusal; });
     if (text == RefusalTexts.end()) return "not played by our engine";

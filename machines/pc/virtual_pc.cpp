@@ -1,8 +1,12 @@
 #include "machines/pc/virtual_pc.h"
 
+#include "hardware/exe_header.h"
+#include "intro/machine.h"
+
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
 #include "machines/pc/music_refusal.h"
+#include "machines/pc/program_memory.h"
 #include "machines/pc/runtime.h"
 
 namespace pc {
@@ -46,9 +50,10 @@ uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
     std::string problem;
     uint16_t status = ReadModule(files, moduleName, module->file, problem);
     if (status == PlayerPlaying) {
-        module->memory.resize(ModuleMemoryBytes);
+        const uint32_t memoryBytes = ModuleMemory();
+        module->memory.resize(memoryBytes);
         const ModuleLoad load = LoadModule(module->file.data(), static_cast<uint32_t>(module->file.size()),
-                                           module->song, module->memory.data());
+                                           module->song, module->memory.data(), memoryBytes);
         status = load.status;
         if (status != PlayerPlaying) problem = MusicProblem(load, module->file);
     }
@@ -57,6 +62,18 @@ uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
         return status;
     }
     return player_->Start(std::move(module), rate);
+}
+
+// What DOS leaves the intro's module player: what it leaves the program
+// the intro's executable holds.
+uint32_t Machine::ModuleMemory() {
+    std::vector<uint8_t> header(mz::FieldBytes);
+    uint16_t handle = 0, got = 0;
+    if (files.Open(ExecutableFileName, handle) != 0) return ModuleMemoryBytes(0);
+    if (files.Read(handle, header.data(), static_cast<uint16_t>(header.size()), got) != 0) got = 0;
+    files.Close(handle);
+    header.resize(got);
+    return ModuleMemoryBytes(ProgramParagraphs(header));
 }
 
 void Machine::Exit(uint8_t code) {

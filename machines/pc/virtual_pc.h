@@ -59,6 +59,7 @@ public:
 
 private:
     std::unique_ptr<ModulePlayer> player_;
+    uint32_t ModuleMemory();
     FrontEnd unconnected_;
     FrontEnd* frontEnd_ = &unconnected_;
     std::string output_;

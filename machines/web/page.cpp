@@ -21,6 +21,7 @@ EM_JS(void, JsSetMusicVolumes, (int channel1, int channel2, int channel3, int ch
       { Module.page.music.setVolumes([ channel1, channel2, channel3, channel4 ]); });
 EM_JS(bool, JsMusicPlaying, (), { return Module.page.music.playing; });
 EM_JS(void, JsStopMusic, (), { Module.page.music.stop(); });
+EM_JS(void, JsMusicRefused, (const char* line), { Module.page.music.refused(UTF8ToString(line)); });
 }  // namespace
 
 namespace web {
@@ -43,5 +44,6 @@ void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes) {
 }
 bool PageMusicPlaying() { return JsMusicPlaying(); }
 void StopPageMusic() { JsStopMusic(); }
+void ShowMusicRefusal(const std::string& line) { JsMusicRefused(line.c_str()); }
 
 }  // namespace web

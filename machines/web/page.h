@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -33,5 +34,7 @@ void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
 void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes);
 bool PageMusicPlaying();
 void StopPageMusic();
+// The line that says why the module does not play, beside the player.
+void ShowMusicRefusal(const std::string& line);
 
 }  // namespace web

@@ -66,6 +66,8 @@ public:
         if (virtualTime_) YieldToPage();
     }
 
+    void MusicRefused(const std::string& line) override { ShowMusicRefusal(line); }
+
     std::optional<uint16_t> NextKey() override {
         const int key = TakePageKey();
         if (key == NoPageKey) return std::nullopt;

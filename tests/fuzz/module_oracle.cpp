@@ -8,6 +8,7 @@
 #include "machines/pc/virtual_pc.h"
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
+#include "machines/pc/program_memory.h"
 #include "player/song.h"
 
 namespace fuzz {
@@ -20,8 +21,10 @@ constexpr int Renders = 3;
 uint16_t EngineStatus(std::span<const uint8_t> module) {
     if (module.size() > pc::ConventionalMemory) return PlayerOutOfMemory;
     player::Song song;
-    std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
-    return pc::LoadModule(module.data(), static_cast<uint32_t>(module.size()), song, memory.data()).status;
+    // No dorvane.exe beside it: DOS leaves the module the memory after a PSP.
+    const uint32_t memoryBytes = pc::ModuleMemoryBytes(pc::ProgramParagraphs({}));
+    std::vector<uint8_t> memory(memoryBytes);
+    return pc::LoadModule(module.data(), static_cast<uint32_t>(module.size()), song, memory.data(), memoryBytes).status;
 }
 }  // namespace
 

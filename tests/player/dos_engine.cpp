@@ -19,7 +19,7 @@ constexpr uint16_t StackTop = 0xFFFC;
 constexpr uint16_t ModuleSegment = 0x2000;
 constexpr uint32_t ModuleLimit = 0xA0000;  // conventional memory ends here
 constexpr uint16_t OutputBytes = 4096;      // the probe's ProbeOutput
-constexpr uint32_t DosMixTableParagraphs = 0x8000 / player::ParagraphBytes;
+using player::DosMixTableParagraphs;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

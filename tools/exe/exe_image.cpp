@@ -13,25 +13,7 @@ void PutWord(std::vector<uint8_t>& file, uint32_t at, uint32_t value) {
     file[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// Offsets of the MZ header's words.
-enum HeaderField : uint32_t {
-    Signature = 0x00,
-    LastPageBytes = 0x02,
-    Pages = 0x04,
-    Relocations = 0x06,
-    HeaderParagraphs = 0x08,
-    MinimumAllocation = 0x0A,
-    MaximumAllocation = 0x0C,
-    InitialSs = 0x0E,
-    InitialSp = 0x10,
-    Checksum = 0x12,
-    InitialIp = 0x14,
-    InitialCs = 0x16,
-    RelocationTable = 0x18,
-    Overlay = 0x1A,
-};
-constexpr uint32_t MzSignature = 0x5A4D;  // "MZ"
-constexpr uint32_t RelocationTableOffset = 28;
+using namespace mz;
 
 }  // namespace
 
@@ -51,7 +33,7 @@ Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const
         stackTop > loadBytes ? DivideRoundingUp(stackTop - loadBytes, ParagraphBytes) : 1;
 
     std::vector<uint8_t> file(layout.imageBytes, 0);
-    PutWord(file, Signature, MzSignature);
+    PutWord(file, Signature, SignatureWord);
     PutWord(file, LastPageBytes, layout.imageBytes % PageBytes);
     PutWord(file, Pages, DivideRoundingUp(layout.imageBytes, PageBytes));
     PutWord(file, Relocations, 0);
@@ -63,7 +45,7 @@ Result BuildExe(std::span<const uint8_t> program, Layout layout, std::span<const
     PutWord(file, Checksum, 0);
     PutWord(file, InitialIp, 0);
     PutWord(file, InitialCs, 0);
-    PutWord(file, RelocationTable, RelocationTableOffset);
+    PutWord(file, RelocationTable, FieldBytes);
     PutWord(file, Overlay, 0);
     std::copy(program.begin(), program.end(), file.begin() + HeaderBytes);
     file.insert(file.end(), picture.begin(), picture.end());

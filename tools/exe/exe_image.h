@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "hardware/exe_header.h"
 #include "tools/exe/link_map.h"
 
 namespace exe {
 
-constexpr uint32_t HeaderBytes = 32;     // 28-byte MZ header + 4 zero bytes
+constexpr uint32_t HeaderBytes = 32;     // the MZ header's fields + 4 zero bytes
 constexpr uint32_t StackBytes = 16384;
-constexpr uint32_t PageBytes = 512;
+constexpr uint32_t PageBytes = mz::PageBytes;
 constexpr uint32_t ParagraphBytes = 16;
 constexpr uint32_t SegmentBytes = 65536;
 

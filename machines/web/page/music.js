@@ -1,6 +1,8 @@
 // The music: our engine (music_engine.js, a WebAssembly module of its own)
-// in an AudioWorklet, in an AudioContext at the mix rate the intro asks for,
-// through the mute's gain and an analyser to the speakers.
+// in an AudioWorklet, in an AudioContext at the mix rate the intro asks for
+// (the Sound Blaster's 8-bit samples), or with the smoother sound at the
+// browser's own rate (each voice interpolated, 16-bit samples), through the
+// mute's gain and an analyser to the speakers.
 // The worklet's script is made from musicWorklet below, as a data: URL: a
 // page opened from disk may fetch no file and add no blob: URL's module.
 "use strict";
@@ -12,6 +14,7 @@ function musicWorklet() {
       const module = new WebAssembly.Module(options.processorOptions.engine);
       this.engine = new WebAssembly.Instance(module, {}).exports;
       this.playing = false;
+      this.smooth = false;
       this.ended = false;
       this.port.onmessage = ({data}) => this.receive(data);
     }
@@ -23,6 +26,7 @@ function musicWorklet() {
         if (at) new Uint8Array(this.engine.memory.buffer, at, bytes.length).set(bytes);
         const status = this.engine.StartMusic(bytes.length, message.rate);
         this.playing = status === 0;
+        this.smooth = message.smooth;
         if (this.playing) this.setVolumes(message.volumes);
         this.port.postMessage({status});
       } else if (message.type === "volumes") {
@@ -37,10 +41,15 @@ function musicWorklet() {
       volumes.forEach((volume, channel) => this.engine.SetMusicVolume(channel, volume));
     }
 
-    // 8-bit unsigned samples, 128 silence, as -1 .. 127/128.
+    // 8-bit unsigned samples, 128 silence, as -1 .. 127/128; 16-bit signed
+    // ones as -1 .. 32767/32768.
     process(inputs, outputs) {
       const channel = outputs[0][0];
-      if (this.playing) {
+      if (this.playing && this.smooth) {
+        const at = this.engine.RenderSmoothMusic(channel.length);
+        const samples = new Int16Array(this.engine.memory.buffer, at, channel.length);
+        for (let i = 0; i < channel.length; ++i) channel[i] = samples[i] / 32768;
+      } else if (this.playing) {
         const at = this.engine.RenderMusic(channel.length);
         const samples = new Uint8Array(this.engine.memory.buffer, at, channel.length);
         for (let i = 0; i < channel.length; ++i) channel[i] = (samples[i] - 128) / 128;
@@ -54,10 +63,11 @@ function musicWorklet() {
 const DorvaneMusic = (() => {
   const ProcessorName = "dorvane-music";
   const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
-  const outputs = new Map();  // by rate: {context, gain, analyser}
+  const outputs = new Map();  // by rate, null the browser's own: {context, gain, analyser}
   let playback = null;  // from start to stop: {output, node}, the node once it plays
   let volumes = [255, 255, 255, 255];
   let muted = false;
+  let smooth = false;  // from the next start on
 
   const available = typeof AudioWorkletNode === "function";
 
@@ -67,11 +77,11 @@ const DorvaneMusic = (() => {
   // so the AudioContext made when start is pressed seldom waits.
   if (available && navigator.mediaDevices) navigator.mediaDevices.enumerateDevices().catch(() => {});
 
-  // The AudioContext at `rate`, made or resumed now: the intro's start is
-  // the user's gesture that lets it sound.
+  // The AudioContext at `rate` (null: the browser's own), made or resumed
+  // now: the intro's start is the user's gesture that lets it sound.
   function outputAt(rate) {
     if (!outputs.has(rate)) {
-      const context = new AudioContext({sampleRate: rate});
+      const context = new AudioContext(rate === null ? {} : {sampleRate: rate});
       const gain = new GainNode(context, {gain: muted ? 0 : 1});
       const analyser = new AnalyserNode(context);
       gain.connect(analyser).connect(context.destination);
@@ -83,9 +93,9 @@ const DorvaneMusic = (() => {
   }
 
   // A processor in `context` playing `module`, an ArrayBuffer that moves to
-  // the worklet; resolves to the processor and the engine's status (that of
-  // PlayerStart).
-  async function startProcessor(context, module, rate) {
+  // the worklet, at `rate`, smooth or not; resolves to the processor and the
+  // engine's status (that of PlayerStart).
+  async function startProcessor(context, module, rate, smoothly) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
       numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: MusicEngineBytes},
@@ -93,7 +103,7 @@ const DorvaneMusic = (() => {
     const status = await new Promise((resolve) => {
       processor.onprocessorerror = () => resolve(null);
       processor.port.onmessage = ({data}) => resolve(data.status);
-      processor.port.postMessage({type: "start", module, rate, volumes}, [module]);  // moved, not copied
+      processor.port.postMessage({type: "start", module, rate, smooth: smoothly, volumes}, [module]);  // moved, not copied
     });
     return [processor, status];
   }
@@ -107,9 +117,10 @@ const DorvaneMusic = (() => {
   // AudioContext takes tens of milliseconds to start); the intro has its
   // status already, and goes on meanwhile.
   function start(module, rate) {
-    const current = playback = {output: outputAt(rate), node: null};
+    const current = playback = {output: outputAt(smooth ? null : rate), node: null};
+    const mixRate = smooth ? current.output.context.sampleRate : rate;
     (async () => {
-      const [processor, status] = await startProcessor(current.output.context, module, rate);
+      const [processor, status] = await startProcessor(current.output.context, module, mixRate, smooth);
       if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
       if (playback !== current) return endProcessor(processor);  // stopped meanwhile
       processor.connect(current.output.gain);
@@ -141,7 +152,7 @@ const DorvaneMusic = (() => {
   // unsigned bytes again (for the tests).
   async function render(module, rate, count) {
     const context = new OfflineAudioContext(1, count, rate);
-    const [processor, status] = await startProcessor(context, module, rate);
+    const [processor, status] = await startProcessor(context, module, rate, false);
     if (status !== 0) throw new Error(`the engine refused the module: status ${status}`);
     processor.connect(context.destination);
     const samples = (await context.startRendering()).getChannelData(0);
@@ -157,6 +168,8 @@ const DorvaneMusic = (() => {
     level,
     get playing() { return playback !== null; },
     get muted() { return muted; },
+    get smooth() { return smooth; },
+    set smooth(on) { smooth = on; },
     set muted(mute) {
       muted = mute;
       for (const {gain} of outputs.values()) gain.gain.value = muted ? 0 : 1;

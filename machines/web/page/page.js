@@ -21,6 +21,11 @@ const DorvanePage = (() => {
   const againButton = element("again");
   const muteButton = element("mute");
   const fullScreenButton = element("fullscreen");
+  const musicMessage = element("music-message");
+  // The smoother sound (each voice interpolated at the browser's rate)
+  // instead of the Sound Blaster's, from the next start on.
+  const smoothSound = element("smooth-sound");
+  const smoothBox = smoothSound.querySelector("input");
   const controls = element("controls");
   const player = element("player");
   const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
@@ -38,6 +43,7 @@ const DorvanePage = (() => {
     startTime: null,
     firstFrameTime: null,
     music: "none",  // then "playing" from PlayerStart's success, "stopped" after PlayerStop
+    musicRefusal: null,  // the line that says why the module did not play, from PlayerStart
   };
   const pendingKeys = [];
   const heldKeys = new Set();
@@ -200,6 +206,8 @@ const DorvanePage = (() => {
   document.addEventListener("fullscreenchange", labelControls);
   fullScreenButton.hidden = !document.fullscreenEnabled;
   muteButton.hidden = !DorvaneMusic.available;
+  smoothSound.hidden = !DorvaneMusic.available;
+  smoothBox.addEventListener("change", () => { DorvaneMusic.smooth = smoothBox.checked; });
 
   // What the C++ side calls (machines/web/page.h).
   window.Module = {
@@ -232,6 +240,11 @@ const DorvanePage = (() => {
         },
         setVolumes: DorvaneMusic.setVolumes,
         get playing() { return DorvaneMusic.playing; },
+        refused(line) {
+          page.musicRefusal = line;
+          musicMessage.textContent = line;
+          musicMessage.hidden = false;
+        },
         stop() {
           DorvaneMusic.stop();
           if (page.music === "playing") page.music = "stopped";

@@ -4,11 +4,13 @@
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
 #include "player/player.h"
+#include "player/smooth_mixer.h"
 
 namespace {
 uint8_t File[pc::ConventionalMemory];
-uint8_t Memory[pc::ModuleMemoryBytes];
+uint8_t Memory[pc::LargestModuleMemory];  // the virtual PC has held the module to its DOS's
 uint8_t Block[MusicBlockLimit];
+int16_t SmoothBlock[MusicBlockLimit];
 player::Song Song;
 player::Player Player;
 }  // namespace
@@ -16,7 +18,7 @@ player::Player Player;
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
 uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
-    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory).status; status != PlayerPlaying) return status;
+    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory, sizeof Memory).status; status != PlayerPlaying) return status;
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;
 }
@@ -26,4 +28,9 @@ void SetMusicVolume(uint8_t channel, uint8_t volume) { player::SetChannelVolume(
 const uint8_t* RenderMusic(uint16_t count) {
     player::RenderSamples(Player, Block, count <= MusicBlockLimit ? count : MusicBlockLimit);
     return Block;
+}
+
+const int16_t* RenderSmoothMusic(uint16_t count) {
+    player::RenderSmoothSamples(Player, SmoothBlock, count <= MusicBlockLimit ? count : MusicBlockLimit);
+    return SmoothBlock;
 }

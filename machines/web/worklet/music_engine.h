@@ -20,7 +20,12 @@ uint16_t StartMusic(uint32_t bytes, uint16_t mixRate);
 // A channel's (0-3) volume, value/256 of every note's.
 void SetMusicVolume(uint8_t channel, uint8_t volume);
 
-// The next `count` (at most MusicBlockLimit) 8-bit unsigned samples.
+// The next `count` (at most MusicBlockLimit) 8-bit unsigned samples: the
+// Sound Blaster's.
 constexpr uint16_t MusicBlockLimit = 1024;
 const uint8_t* RenderMusic(uint16_t count);
+
+// Or the smoother sound: each voice interpolated at the mix rate (then the
+// output's own), the next `count` samples as 16-bit signed ones.
+const int16_t* RenderSmoothMusic(uint16_t count);
 }

@@ -252,8 +252,9 @@ TEST_F(Player, PlaysOurEnginesRenderScaledByTheLoudness) {
     const std::vector<uint8_t> file = test_module::TwoPositionSongFile();
     WriteFile("tolvu.mod", file);
     player::Song song;
-    std::vector<uint8_t> memory(pc::ModuleMemoryBytes);
-    ASSERT_EQ(pc::LoadModule(file.data(), static_cast<uint32_t>(file.size()), song, memory.data()).status, PlayerPlaying);
+    std::vector<uint8_t> memory(pc::LargestModuleMemory);
+    ASSERT_EQ(pc::LoadModule(file.data(), static_cast<uint32_t>(file.size()), song, memory.data(), pc::LargestModuleMemory).status,
+              PlayerPlaying);
     player::Player engine;
     player::StartPlayer(engine, song, memory.data(), Rate, true);
     std::vector<uint8_t> expected(TickFrames * 40);

@@ -385,6 +385,20 @@ class PageTest(unittest.TestCase):
             self.assertEqual(driver.execute_script("return [DorvanePage.music, DorvaneMusic.playing];"),
                              ["stopped", False])
 
+    def test_smooth_sound_plays_at_the_browsers_rate(self):
+        """With the smooth sound chosen, the music plays at the browser's own
+        rate instead of the intro's."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#smooth-sound input")
+            self.assertTrue(driver.execute_script("return DorvaneMusic.smooth;"))
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, FRAMES_PER_CHARACTER)
+            rate = browser.wait_for(driver, "DorvaneMusic.rate")
+            self.assertNotEqual(rate, INTRO_MIX_RATE)
+            self.assertEqual(rate, driver.execute_script("return new AudioContext().sampleRate;"))
+            self.end_with_key(driver, "m", after_frames=0)
+
     def test_worklet_renders_the_module_as_the_host_engine(self):
         """An OfflineAudioContext's rendering of tolvu.mod through the worklet,
         past the loop to the first position, equals the host build of the

@@ -47,7 +47,7 @@ struct Voice {
     uint16_t fraction;      // and 1/65536ths of a byte
     uint32_t end;           // where the pass ends
     uint16_t stepPeriod;    // the period `step` is for
-    bool playing;
+    bool playing;  // the last of what a stop clears, from `step` on
     bool started;  // a sample has been started: a loop given later plays (ProTracker's DMA is on)
 };
 

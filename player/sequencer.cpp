@@ -137,7 +137,7 @@ void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate 
     player.repeat = repeat;
     player.speed = mod::StartSpeed;
     player.tempo = song.tempo;
-    for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
+    __builtin_memset(player.channelVolumes, FullChannelVolume, sizeof player.channelVolumes);
     mod::UnpackPeriods(player.periods);
     PrepareMixTable(MixTableOf(memory, song.paragraphs));
 }

@@ -78,12 +78,13 @@ constexpr uint8_t NoInstrument[mod::InstrumentBytes] = {};
     return true;
 }
 
-// SoundTracker's tempo byte in beats a minute.
+// SoundTracker's tempo byte in beats a minute, rounded; from 184 on past 255.
+constexpr uint8_t SoundTrackerFastest = 183;
 [[gnu::noinline]] uint8_t SoundTrackerTempo(uint8_t byte) {
     if (!byte || byte == mod::SoundTrackerDefaultTempo) return mod::StartTempo;
-    const uint32_t timer = static_cast<uint32_t>(mod::SoundTrackerTempoBase - byte) * mod::SoundTrackerTimerScale;
-    const uint32_t tempo = (mod::PaulaClock + timer / 2) / timer;
-    return tempo > UINT8_MAX ? UINT8_MAX : static_cast<uint8_t>(tempo);
+    if (byte > SoundTrackerFastest) byte = SoundTrackerFastest;
+    const uint16_t halfTimer = static_cast<uint16_t>((mod::SoundTrackerTempoBase - byte) * (mod::SoundTrackerTimerScale / 2));
+    return static_cast<uint8_t>((mod::PaulaClock + halfTimer) / (uint32_t{halfTimer} * 2));
 }
 
 }  // namespace

@@ -26,18 +26,24 @@ bool KnownSignature(const uint8_t* header) {
     return false;
 }
 
+// What ReadSample answers for an instrument no SoundTracker wrote.
+constexpr uint16_t NotSoundTrackers = 0xFFFF;
+
 // One instrument's sample, its loop kept within it; returns the paragraphs
 // it takes in module memory, where its loop, when short, is placed
 // repeated. SoundTracker's loop start is in bytes, and a looped sample
-// plays from there.
-[[gnu::noinline]] uint16_t ReadSample(const uint8_t* entry, uint32_t fileOffset, Sample& sample, bool soundTracker) {
+// plays from there; its lengths, volumes and finetune bytes are in range.
+[[gnu::noinline]] uint16_t ReadSample(const uint8_t* entry, Sample& sample, bool soundTracker) {
     uint16_t words = BigEndianWord(entry + mod::LengthAt);
     uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
     uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
+    const uint8_t volume = entry[mod::VolumeAt], finetune = entry[mod::FinetuneAt];
     if (soundTracker) {
+        if (words > mod::LongestSoundTrackerSample || volume > mod::MaxVolume || finetune >= mod::FinetuneCount)
+            return NotSoundTrackers;
         loopStart >>= 1;  // to the word
         if (loopLength > mod::NoLoopWords && loopStart < words) {
-            fileOffset += uint32_t{loopStart} * 2;
+            sample.fileOffset += uint32_t{loopStart} * 2;
             words = static_cast<uint16_t>(words - loopStart);
         }
         loopStart = 0;
@@ -48,34 +54,16 @@ bool KnownSignature(const uint8_t* header) {
     uint16_t placedLoop = loopLength;
     while (placedLoop && placedLoop < MinPlacedLoopBytes / 2) placedLoop = static_cast<uint16_t>(placedLoop + loopLength);
 
-    const uint8_t volume = entry[mod::VolumeAt];
-    sample.fileOffset = fileOffset;
     sample.words = words;
     sample.loopStart = loopStart;
     sample.loopLength = loopLength;
     sample.placedLoop = placedLoop;
     sample.volume = volume > mod::MaxVolume ? mod::MaxVolume : volume;
-    sample.finetune = entry[mod::FinetuneAt] & (mod::FinetuneCount - 1);
+    sample.finetune = finetune & (mod::FinetuneCount - 1);
+    // Words to paragraphs, rounded up (a paragraph is 8 words).
+    constexpr uint16_t ParagraphWords = ParagraphBytes / 2;
     const uint32_t placed = uint32_t{loopStart} + placedLoop;
-    return static_cast<uint16_t>(((placed > words ? placed : words) * 2 + ParagraphBytes - 1) / ParagraphBytes);
-}
-
-// Each of SoundTracker's instruments past 15.
-constexpr uint8_t NoInstrument[mod::InstrumentBytes] = {};
-
-// Whether a header without a signature shows a 15-instrument module.
-[[gnu::noinline]] bool SoundTrackerLayout(const uint8_t* header) {
-    const uint8_t* entry = header + mod::InstrumentsAt;
-    for (uint16_t i = 0; i < mod::SoundTrackerInstruments; ++i, entry += mod::InstrumentBytes)
-        if (BigEndianWord(entry + mod::LengthAt) > mod::LongestSoundTrackerSample || entry[mod::VolumeAt] > mod::MaxVolume ||
-            entry[mod::FinetuneAt] >= mod::FinetuneCount)
-            return false;
-    const uint8_t length = entry[mod::SongAfterInstruments];
-    if (!length || length > mod::OrderCount || entry[mod::OrderAfterInstruments - 1] > mod::SoundTrackerMaxTempo)
-        return false;
-    for (uint8_t i = 0; i < mod::OrderCount; ++i)
-        if (entry[mod::OrderAfterInstruments + i] >= mod::FirstNonPattern) return false;
-    return true;
+    return static_cast<uint16_t>(((placed > words ? placed : words) + ParagraphWords - 1) / ParagraphWords);
 }
 
 // SoundTracker's tempo byte in beats a minute, rounded; from 184 on past 255.
@@ -89,16 +77,20 @@ constexpr uint8_t SoundTrackerFastest = 183;
 
 }  // namespace
 
+// Without a known signature, a 15-instrument module only where the header
+// shows its layout: 1-128 positions, a tempo byte of at most 220, every
+// order entry a pattern, each instrument's fields in range (ReadSample).
 Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) {
     if (fileBytes < mod::HeaderBytes) return Refusal::UnknownLayout;
     const bool soundTracker = !KnownSignature(header);
-    if (soundTracker && !SoundTrackerLayout(header)) return Refusal::UnknownLayout;
     const uint16_t instruments = soundTracker ? mod::SoundTrackerInstruments : mod::InstrumentCount;
     const uint8_t* songAt = header + mod::InstrumentsAt + instruments * mod::InstrumentBytes;
+    const uint8_t length = songAt[mod::SongAfterInstruments], tempo = songAt[mod::OrderAfterInstruments - 1];
+    if (soundTracker && (!length || length > mod::OrderCount || tempo > mod::SoundTrackerMaxTempo))
+        return Refusal::UnknownLayout;
     song.patternsAt = soundTracker ? mod::SoundTrackerHeaderBytes : mod::HeaderBytes;
-    song.tempo = soundTracker ? SoundTrackerTempo(songAt[mod::OrderAfterInstruments - 1]) : mod::StartTempo;
+    song.tempo = soundTracker ? SoundTrackerTempo(tempo) : mod::StartTempo;
     song.speedMask = soundTracker ? mod::SoundTrackerSpeedMask : UINT8_MAX;
-    const uint8_t length = songAt[mod::SongAfterInstruments];
     song.length = length < mod::OrderCount ? length : mod::OrderCount;
     if (!song.length) return Refusal::NoSong;
     // The patterns the file stores, as ProTracker counts them: one more than
@@ -108,6 +100,8 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
         const uint8_t pattern = song.order[i] = songAt[mod::OrderAfterInstruments + i];
         if (pattern < mod::FirstNonPattern) {
             if (pattern > highest) highest = pattern;
+        } else if (soundTracker) {
+            return Refusal::UnknownLayout;
         } else if (i < song.length) {
             return Refusal::NoSong;  // a position with no pattern
         }
@@ -117,13 +111,16 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
     // The file must hold all the header says: the patterns and every sample.
     const uint32_t patternsEnd = song.patternsAt + PatternBytes(song);
     uint32_t fileOffset = patternsEnd, paragraph = uint32_t{song.patterns} * PatternParagraphs;
+    __builtin_memset(song.samples, 0, sizeof song.samples);  // SoundTracker's: none past 15
     const uint8_t* entry = header + mod::InstrumentsAt;
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i, entry += mod::InstrumentBytes) {
-        const uint8_t* const read = i < instruments ? entry : NoInstrument;  // SoundTracker's: none past 15
+    for (uint16_t i = 0; i < instruments; ++i, entry += mod::InstrumentBytes) {
         Sample& sample = song.samples[i];
         sample.paragraph = static_cast<uint16_t>(paragraph);
-        paragraph += ReadSample(read, fileOffset, sample, soundTracker);
-        fileOffset += uint32_t{BigEndianWord(read + mod::LengthAt)} * 2;
+        sample.fileOffset = fileOffset;
+        const uint16_t paragraphs = ReadSample(entry, sample, soundTracker);
+        if (paragraphs == NotSoundTrackers) return Refusal::UnknownLayout;
+        paragraph += paragraphs;
+        fileOffset += uint32_t{BigEndianWord(entry + mod::LengthAt)} * 2;
     }
     if (fileBytes < fileOffset) return Refusal::Truncated;
     song.paragraphs = paragraph + MixTableParagraphs;

@@ -1,11 +1,30 @@
 #include "player/effects.h"
 
+#include "player/handler_table.h"
 #include "player/periods.h"
 
 namespace player {
 namespace {
 
-using Handler = void (*)(Player&, Channel&);
+// The handlers of the tables at the end: E effects by their first
+// parameter digit (E0x, the Amiga's filter, and E8x do nothing here), the
+// effects from 9xx on for the row's first tick (the others keep the
+// period), and every effect for the other ticks.
+#define EXTENDED_EFFECTS(X)                                                                                    \
+    X(Nothing) X(FinePortaUpEffect) X(FinePortaDownEffect) X(GlissandoEffect) X(VibratoWaveformEffect)         \
+    X(FinetuneEffect) X(PatternLoopEffect) X(TremoloWaveformEffect) X(Nothing) X(RetriggerEffect)              \
+    X(FineVolumeUpEffect) X(FineVolumeDownEffect) X(NoteCutEffect) X(NoteDelayEffect) X(PatternDelayEffect)    \
+    X(FunkEffect)
+#define ROW_EFFECTS(X)                                                                                         \
+    X(SampleOffsetEffect) X(KeepPeriod) X(PositionJumpEffect) X(SetVolumeEffect) X(PatternBreakEffect)         \
+    X(ExtendedEffect) X(SetSpeedEffect)
+#define TICK_EFFECTS(X)                                                                                        \
+    X(ArpeggioEffect) X(PortaUpEffect) X(PortaDownEffect) X(TonePortaEffect) X(VibratoEffect)                  \
+    X(TonePortaVolumeSlideEffect) X(VibratoVolumeSlideEffect) X(TremoloEffect) X(KeepPeriod) X(KeepPeriod)     \
+    X(VolumeSlideEffect) X(KeepPeriod) X(KeepPeriod) X(KeepPeriod) X(ExtendedEffect) X(KeepPeriod)
+EXTENDED_EFFECTS(PLAYER_HANDLER_DECLARE)
+ROW_EFFECTS(PLAYER_HANDLER_DECLARE)
+TICK_EFFECTS(PLAYER_HANDLER_DECLARE)
 
 constexpr uint8_t High(uint8_t value) { return value >> 4; }
 constexpr uint8_t Low(uint8_t value) { return value & 0x0F; }
@@ -194,13 +213,7 @@ void FunkEffect(Player& player, Channel& channel) {
     UpdateFunk(player, channel);
 }
 
-// E0x (the Amiga's filter) and E8x do nothing here.
-constexpr Handler ExtendedEffects[] = {
-    Nothing,           FinePortaUpEffect,  FinePortaDownEffect,  GlissandoEffect,
-    VibratoWaveformEffect, FinetuneEffect, PatternLoopEffect,    TremoloWaveformEffect,
-    Nothing,           RetriggerEffect,    FineVolumeUpEffect,   FineVolumeDownEffect,
-    NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   FunkEffect,
-};
+PLAYER_HANDLER_TABLE(ExtendedEffects, EXTENDED_EFFECTS)
 
 // The E effects that act on the row's first tick only.
 constexpr uint16_t FirstTickOnly = 1 << mod::FinePortaUp | 1 << mod::FinePortaDown | 1 << mod::PatternLoop |
@@ -210,13 +223,10 @@ constexpr uint16_t FirstTickOnly = 1 << mod::FinePortaUp | 1 << mod::FinePortaDo
 void ExtendedEffect(Player& player, Channel& channel) {
     const uint8_t command = High(channel.parameter);
     if (player.tick && (FirstTickOnly >> command & 1)) return;
-    ExtendedEffects[command](player, channel);
+    HandlerAt(ExtendedEffects, command)(player, channel);
 }
 
-// Those from 9xx on; the others keep the period.
-constexpr Handler RowEffects[] = {
-    SampleOffsetEffect, KeepPeriod, PositionJumpEffect, SetVolumeEffect, PatternBreakEffect, ExtendedEffect, SetSpeedEffect,
-};
+PLAYER_HANDLER_TABLE(RowEffects, ROW_EFFECTS)
 
 // Tick effects.
 
@@ -287,22 +297,17 @@ void VolumeSlideEffect(Player& player, Channel& channel) {
     SlideVolume(channel, channel.parameter);
 }
 
-constexpr Handler TickEffects[] = {
-    ArpeggioEffect, PortaUpEffect,  PortaDownEffect,   TonePortaEffect,
-    VibratoEffect,  TonePortaVolumeSlideEffect, VibratoVolumeSlideEffect, TremoloEffect,
-    KeepPeriod,     KeepPeriod,     VolumeSlideEffect, KeepPeriod,
-    KeepPeriod,     KeepPeriod,     ExtendedEffect,    KeepPeriod,
-};
+PLAYER_HANDLER_TABLE(TickEffects, TICK_EFFECTS)
 
 }  // namespace
 
 void RunRowEffect(Player& player, Channel& channel) {
     if (channel.effect < mod::SampleOffset) KeepPeriod(player, channel);
-    else RowEffects[channel.effect - mod::SampleOffset](player, channel);
+    else HandlerAt(RowEffects, static_cast<uint8_t>(channel.effect - mod::SampleOffset))(player, channel);
 }
 void RunTickEffect(Player& player, Channel& channel) {
     UpdateFunk(player, channel);
-    TickEffects[channel.effect](player, channel);
+    HandlerAt(TickEffects, channel.effect)(player, channel);
 }
 
 // ProTracker looks the note up in the channel's own row; a negative

@@ -32,6 +32,7 @@ find_package(GTest QUIET)
 find_package(benchmark QUIET)
 pkg_check_modules(UNICORN QUIET IMPORTED_TARGET unicorn)
 pkg_check_modules(WEBP_DEMUX QUIET IMPORTED_TARGET libwebpdemux)
+pkg_check_modules(SDL1 QUIET IMPORTED_TARGET sdl)  # DOSBox's, for its tests' capture key
 find_package(Python3 QUIET COMPONENTS Interpreter)
 # The browser tests' Python: Debian's, with the Selenium and Pillow that
 # scripts/install-deps installs (a python3 earlier in PATH may lack them).
@@ -58,6 +59,6 @@ endforeach()
 part(WEB_PAGE REQUIRES EMCMAKE)
 part(MAN_PAGE REQUIRES HELP2MAN)
 part(BENCHMARKS REQUIRES benchmark_FOUND GTest_FOUND UNICORN_FOUND)
-part(TESTS REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND Python3_FOUND SELENIUM_AND_PILLOW_FOUND
+part(TESTS REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND SDL1_FOUND Python3_FOUND SELENIUM_AND_PILLOW_FOUND
   WEB_PAGE_BUILT MAN_PAGE_BUILT
   ${test_programs_found})

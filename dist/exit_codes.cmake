@@ -16,4 +16,3 @@ exit_code(SIGNAL_EXIT_BASE ${DORVANE_ROOT}/machines/linux/signals.h SignalExitBa
 exit_code(DOS_FILE_NOT_FOUND ${DORVANE_ROOT}/hardware/dos_errors.h FileNotFound)
 exit_code(DOS_ACCESS_DENIED ${DORVANE_ROOT}/hardware/dos_errors.h AccessDenied)
 exit_code(DOS_SHORT_READ ${DORVANE_ROOT}/hardware/dos_errors.h ShortRead)
-exit_code(CTRL_BREAK_EXIT ${DORVANE_ROOT}/hardware/dos_errors.h DOS_CTRL_BREAK_EXIT)

@@ -1,7 +1,11 @@
 // The Sound Blaster's DSP as software finds it: its ports, base + offset,
-// on the bases 210h-260h, and its answer to a reset.
+// on the bases 210h-260h, its answer to a reset, and the commands the
+// module player sends. What the DOS assembly needs is a macro too.
 #pragma once
 
+#define DSP_DIRECT_OUTPUT 0x10  // the next byte is one sample
+
+#ifndef __ASSEMBLER__
 #include <stdint.h>
 
 namespace dsp {
@@ -18,4 +22,9 @@ constexpr uint8_t Bit7 = 0x80;
 
 constexpr uint8_t ResetAnswer = 0xAA;
 
+constexpr uint8_t DirectOutput = DSP_DIRECT_OUTPUT;
+constexpr uint8_t SpeakerOn = 0xD1;
+constexpr uint8_t SpeakerOff = 0xD3;
+
 }  // namespace dsp
+#endif

@@ -4,13 +4,14 @@
 
 #define PIT_CHANNEL0_PORT 0x40
 #define PIT_COMMAND_PORT 0x43
+#define PIT_CLOCK_HZ 1193182
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
 
 namespace pit {
 
-constexpr uint32_t ClockHz = 1193182;
+constexpr uint32_t ClockHz = PIT_CLOCK_HZ;
 constexpr uint16_t Channel0Port = PIT_CHANNEL0_PORT;
 constexpr uint16_t CommandPort = PIT_COMMAND_PORT;
 constexpr uint8_t Channel0SquareWave = 0x36;  // channel 0, low then high byte, mode 3, binary

@@ -9,6 +9,7 @@
 #define VGA_DAC_READ_INDEX_PORT 0x3C7
 #define VGA_DAC_WRITE_INDEX_PORT 0x3C8
 #define VGA_DAC_DATA_PORT 0x3C9
+#define VGA_FRAME_MILLIHERTZ 70086  // mode 13h's frames a second, times 1000
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
@@ -24,6 +25,8 @@ constexpr uint16_t VideoSegment = VGA_VIDEO_SEGMENT;
 constexpr uint16_t TextSegment = 0xB800;
 constexpr uint16_t TextColumns = 80;
 constexpr uint16_t TextRows = 25;
+
+constexpr uint32_t FrameMillihertz = VGA_FRAME_MILLIHERTZ;
 
 constexpr uint16_t InputStatusPort = VGA_INPUT_STATUS_PORT;
 constexpr uint8_t RetraceBit = VGA_RETRACE_BIT;  // set while the vertical retrace lasts

@@ -52,6 +52,10 @@ void LoadPicture(const ScrollText& name) {
         Block[BitsPerPixelField] == BitsPerPixel) {
         Cursor cursor = {Extent(&Block[WindowMinXField], &Block[WindowMaxXField]), 0, 0};
         const uint16_t endRow = Extent(&Block[WindowMinYField], &Block[WindowMaxYField]);
+        // Its colours black until its palette comes: a display that ignores
+        // the blank (as DOSBox does) shows nothing of the drawing either.
+        for (uint16_t i = 0; i < PictureColours * 3; ++i) Block[i] = 0;
+        SetDacBlock(0, PictureColours, Block);
         uint8_t pending = 0;  // a count byte whose colour is still to come
         uint16_t got;
         do {

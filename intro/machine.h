@@ -52,7 +52,9 @@ uint16_t ReadFarWord(FarPtr address);
 // The frame buffer at A000:0000.
 uint8_t ReadVideo(uint16_t offset);
 void WriteVideo(uint16_t offset, uint8_t colour);
-// Copies `count` bytes from `source` to `target` one at a time, ascending.
+// Copies `count` bytes from `source` to `target` in ascending order: what a
+// copy one byte at a time gives when `target` lies below `source` or apart
+// from its bytes (the band's shift). Neither end wraps the segment.
 void CopyVideo(uint16_t target, uint16_t source, uint16_t count);
 
 // Video BIOS, interrupt 10h.

@@ -1,6 +1,11 @@
 // What PrepareMusic hands to the module player, and the values it uses.
+// The mixing rate is a macro for the DOS timer handler too, which counts a
+// frame's interrupts at it.
 #pragma once
 
+#define INTRO_MIX_RATE 12000  // Hz asked for; the timer gives 1193182 / 99
+
+#ifndef __ASSEMBLER__
 #include <stddef.h>
 #include <stdint.h>
 
@@ -8,6 +13,7 @@
 
 constexpr uint16_t SoundBlaster = 7;  // SoundDevice: a card answered the probe
 constexpr uint16_t NoSound = 255;     // SoundDevice: none did; the player is never called
+constexpr uint16_t IntroMixRate = INTRO_MIX_RATE;
 
 struct MusicSettingsRecord {
     uint16_t SoundDevice;
@@ -23,3 +29,4 @@ static_assert(offsetof(MusicSettingsRecord, MixRate) == 2 && offsetof(MusicSetti
               "six fields in order, 16 bits each before the name");
 
 extern MusicSettingsRecord MusicSettings;
+#endif

@@ -8,7 +8,6 @@
 MusicSettingsRecord MusicSettings;
 
 namespace {
-constexpr uint16_t IntroMixRate = 12000;
 constexpr uint16_t EveryEffect = 0;
 constexpr ScrollText IntroModule = MakeText(ModuleFileName);
 constexpr uint16_t FullVolume = 255;

@@ -11,6 +11,11 @@
 // timer really runs at: MixRate{1193182, 99}.
 #pragma once
 
+// A mixed word's start: its high byte is then the 8-bit unsigned sample.
+// A macro for the DOS assembly too.
+#define PLAYER_MIX_BIAS 0x8000
+
+#ifndef __ASSEMBLER__
 #include <stdint.h>
 
 #include "player/mod_format.h"
@@ -22,7 +27,7 @@ namespace player {
 constexpr uint16_t MixChunk = 256;       // samples RenderSamples mixes in one pass
 constexpr uint16_t MinMixRate = 4000;    // lower rates are raised to this
 constexpr uint8_t FullChannelVolume = 255;
-constexpr uint16_t MixBias = 0x8000;     // a mixed word's start: its high byte is then the 8-bit unsigned sample
+constexpr uint16_t MixBias = PLAYER_MIX_BIAS;
 
 // Samples a second: clock / divisor.
 struct MixRate {
@@ -150,3 +155,4 @@ void MixSamples(Player& player, uint16_t* first, uint16_t count);
 void PlayTick(Player& player);
 
 }  // namespace player
+#endif

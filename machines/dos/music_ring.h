@@ -4,12 +4,15 @@
 // adds a block of MusicEngine into it at a time.
 #pragma once
 
+#define MUSIC_RING_BYTES 4096  // 2048 words; a macro for timer_handler.S too
+
+#ifndef __ASSEMBLER__
 #include <stdint.h>
 
 #include "player/player.h"
 
-constexpr uint16_t RingSamples = 2048;
-constexpr uint16_t RingBytes = RingSamples * 2;  // as RingMask in timer_handler.S
+constexpr uint16_t RingBytes = MUSIC_RING_BYTES;
+constexpr uint16_t RingSamples = RingBytes / 2;
 // A block: what the ring has room for, within these bounds (a frame's
 // worth is the usual).
 constexpr uint16_t MinBlockSamples = 64;
@@ -27,3 +30,4 @@ bool MixBlock();
 
 // Empties the ring and fills it.
 void StartRing();
+#endif

@@ -8,6 +8,7 @@
 #include "machines/dos/module_file.h"
 #include "machines/dos/music_ring.h"
 #include "machines/dos/sound_blaster.h"
+#include "hardware/dsp_ports.h"
 #include "hardware/pit_ports.h"
 #include "machines/dos/timer.h"
 #include "machines/dos/timer_handler.h"
@@ -49,7 +50,8 @@ void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_
     player::StartPlayer(MusicEngine, Song, ModuleSegment, {pit::ClockHz, divisor}, repeatMode == RepeatEndlessly);
     __builtin_memcpy(MusicEngine.channelVolumes, ChannelVolumes, sizeof ChannelVolumes);
     StartRing();
-    WriteDsp(DspSpeakerOn);
+    WriteDsp(dsp::SpeakerOn);
+    WriteDsp(dsp::DirectOutput);  // the first sample's; the timer handler sends each next one
     StartTimerEvents(static_cast<uint16_t>(rate * uint32_t{10} / StandardTicksPerTenSeconds));
     OldTimerVector = SwapTimer({static_cast<uint16_t>(reinterpret_cast<uintptr_t>(TimerHandler)), ProgramSegment()}, divisor);
     Playing = true;
@@ -59,7 +61,8 @@ void PlayerStop() {
     if (!Playing) return;
     Playing = false;
     SwapTimer(OldTimerVector, pit::StandardDivisor);
-    WriteDsp(DspSpeakerOff);
+    WriteDsp(player::MixBias >> 8);  // the sample the last command waits for: silence
+    WriteDsp(dsp::SpeakerOff);
     SetDosClockFromRtc();
     FreeParagraphs(ModuleSegment);
 }

@@ -33,11 +33,17 @@ void WriteVideo(uint16_t offset, uint8_t colour) {
 }
 
 // Both ends lie in the frame buffer: GS for the source, ES for the target.
+// Four bytes at a time, then the rest: a quarter of the steps.
 void CopyVideo(uint16_t target, uint16_t source, uint16_t count) {
     asm volatile(
         "pushw %%es\n\t"
         "movw %w3, %%es\n\t"
         "movw %w3, %%gs\n\t"
+        "pushw %%cx\n\t"
+        "shrw $2, %%cx\n\t"
+        "rep movsl %%gs:(%%si), %%es:(%%di)\n\t"
+        "popw %%cx\n\t"
+        "andw $3, %%cx\n\t"
         "rep movsb %%gs:(%%si), %%es:(%%di)\n\t"
         "popw %%es"
         : "+D"(target), "+S"(source), "+c"(count)

@@ -4,10 +4,6 @@
 
 #include <stdint.h>
 
-constexpr uint8_t DspDirectOutput = 0x10;  // the next byte is one sample
-constexpr uint8_t DspSpeakerOn = 0xD1;
-constexpr uint8_t DspSpeakerOff = 0xD3;
-
 // base + 0Ch of the DSP that answered FindDsp, 0 when none did. The timer
 // handler writes through it.
 extern "C" uint16_t DspWritePort;

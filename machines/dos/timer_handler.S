@@ -3,6 +3,14 @@
 # which is the old handler's turn (it keeps the DOS clock going) or a step
 # of the block schedule.
 #
+# The DSP takes a while over the direct-output command (on a real card and
+# on an exact emulator: tens of microseconds, the rate limit of direct
+# mode), and only a microsecond over the sample. So each interrupt sends
+# the sample whose command went out an interrupt ago, and then the next
+# sample's command: the DSP works on it while the program runs, and no
+# interrupt waits for it. PlayerStart sends the first command, PlayerStop
+# the last sample.
+#
 # Blocks are mixed into the ring (MixBlock) with interrupts on again, on a
 # stack of their own, guarded against re-entry, so that the interrupts that
 # come meanwhile go on playing the ring. One block a frame, MixDelay
@@ -12,20 +20,26 @@
 # frame after the last; one that those looks miss (it lasts less than an
 # interrupt's time, and the two clocks drift slowly) is taken to have come
 # when it was due.
+#include "hardware/dsp_ports.h"
 #include "hardware/pic_ports.h"
+#include "hardware/pit_ports.h"
 #include "hardware/vga_registers.h"
+#include "intro/music_settings.h"
+#include "machines/dos/music_ring.h"
+#include "player/player.h"
         .code16
         .section .text.timer_handler, "ax"
 
-        .equ RingMask, 4095             # RingBytes - 1 (music_ring.h)
-        .equ MixBias, 0x8000            # player::MixBias: a word before mixing
-        .equ DirectOutput, 0x10
-        .equ Silence, 0x80
+        .equ RingMask, MUSIC_RING_BYTES - 1
+        .equ MixBias, PLAYER_MIX_BIAS   # a word before mixing
+        .equ DirectOutput, DSP_DIRECT_OUTPUT
+        .equ Silence, PLAYER_MIX_BIAS >> 8
         .equ PicCommandPort, PIC_COMMAND_PORT
         .equ EndOfInterrupt, PIC_END_OF_INTERRUPT
         .equ VgaStatusPort, VGA_INPUT_STATUS_PORT
         .equ VerticalRetrace, VGA_RETRACE_BIT
-        .equ FrameInterrupts, 172       # 1193182 / 99 Hz over 70.086 Hz
+        .equ MixDivisor, PIT_CLOCK_HZ / INTRO_MIX_RATE
+        .equ FrameInterrupts, (PIT_CLOCK_HZ / MixDivisor * 1000 + VGA_FRAME_MILLIHERTZ / 2) / VGA_FRAME_MILLIHERTZ
         .equ MixDelay, 48               # from the retrace to the block: 4 ms
         .equ LookEarly, 4               # the first look, before the retrace is due
         .equ Looks, 8                   # looks at most
@@ -43,12 +57,10 @@
 TimerHandler:
         pushaw
         movw    %cs:DspWritePort, %dx
-        movb    $DirectOutput, %al      # the DSP took the last byte an interrupt ago
-        outb    %al, %dx
         movw    %cs:RingRead, %bx
         cmpw    %cs:RingWrite, %bx
         je      RingDry
-        WaitForDsp
+        WaitForDsp                      # ready: the command came an interrupt ago
         movb    %cs:Ring+1(%bx), %al    # the mixed word's high byte
         outb    %al, %dx
         movw    $MixBias, %cs:Ring(%bx)
@@ -56,6 +68,9 @@ TimerHandler:
         andw    $RingMask, %bx
         movw    %bx, %cs:RingRead
 Played:
+        WaitForDsp                      # a microsecond after the sample
+        movb    $DirectOutput, %al      # the next sample's
+        outb    %al, %dx
         decw    %cs:Countdown
         jz      Events
         movb    $EndOfInterrupt, %al

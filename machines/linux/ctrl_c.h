@@ -1,5 +1,6 @@
 // Ctrl-C on the host: SIGINT only sets a flag; the next retrace wait ends
-// the program with exit code 255 and no message.
+// the run with exit code 255, as DOS does, and no message (the program then
+// ends by SIGINT: EndAsSignalled).
 #pragma once
 
 #include "hardware/dos_errors.h"

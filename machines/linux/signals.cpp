@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "machines/linux/ctrl_c.h"
@@ -83,6 +84,18 @@ std::optional<uint8_t> SignalledExit() {
     if (const int signal = TerminationSignal()) return static_cast<uint8_t>(SignalExitBase + signal);
     if (CtrlCPressed()) return CtrlCExitCode;
     return std::nullopt;
+}
+
+void EndAsSignalled() {
+    const int signal = TerminationSignal() ? TerminationSignal() : CtrlCPressed() ? SIGINT : 0;
+    if (!signal) return;
+    std::fflush(nullptr);
+    Catch(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
 }
 
 void HoldTerminal(int output, std::string_view reset, int input, const termios* mode) {

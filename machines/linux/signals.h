@@ -1,8 +1,9 @@
 // Signals on the host. Ctrl-C (SIGINT) and every other signal whose default
 // ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time
-// signals, ...) only set a flag: the next retrace wait ends the program, so
-// the front end and the audio close as on any other exit; the termination
-// signals end it with 128 + their number. A crash signal (SIGSEGV, SIGBUS,
+// signals, ...) only set a flag: the next retrace wait ends the run, so the
+// front end and the audio close as on any other exit, with 255 for Ctrl-C
+// and 128 + its number for another; then EndAsSignalled ends the program by
+// that signal's own default action, as a shell expects. A crash signal (SIGSEGV, SIGBUS,
 // SIGABRT, SIGFPE, SIGILL) gives the terminal back at once and then takes its
 // course. SIGPIPE and SIGXFSZ are ignored: a write to a closed pipe or past
 // the file size limit fails, and is reported, instead of ending the program.
@@ -29,6 +30,11 @@ void ForgetTerminationSignal();
 
 // The exit code a termination signal or Ctrl-C asks for, if one came.
 std::optional<uint8_t> SignalledExit();
+
+// Once the run is over: where a termination signal or Ctrl-C ended it, the
+// program ends by that signal, taken as if it had never been caught (a shell
+// loop stops at it); else returns.
+void EndAsSignalled();
 
 // What a crash signal does to give the terminal back while a front end holds
 // it: writes `reset` to `output` and, with a `mode`, sets it on `input`.

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hardware/vga_registers.h"
@@ -94,6 +95,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     Cursor = {};
     WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
     return code;
+}
+
+// The last run's end screen as text, for screen readers.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* EndScreenText() {
+    using namespace web;
+    static std::string text;
+    text = ScreenText(Machine->memory);
+    return text.c_str();
 }
 
 // Draws the last run's end screen, with or without the cursor (it blinks).

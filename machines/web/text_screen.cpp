@@ -13,10 +13,16 @@ constexpr uint8_t LineFeed = '\n';
 constexpr uint8_t Backspace = '\b';
 constexpr uint8_t Blank = ' ';
 constexpr uint8_t LightGreyOnBlack = 0x07;
+constexpr uint8_t LastPrintable = '~';
 constexpr int CellBytes = 2;  // character, attribute
 constexpr int RowBytes = TextColumns * CellBytes;
-constexpr int CursorTopLine = 6;  // the underline cursor's first of two lines
-
+// Mode 3's underline cursor: scan lines 13 and 14 of the cell.
+constexpr int CursorTopLine = 13;
+constexpr int CursorBottomLine = 14;
+// The codes whose eighth column the VGA repeats in the ninth, so that
+// line-drawing glyphs join.
+constexpr int FirstLineGraphic = 0xC0;
+constexpr int LastLineGraphic = 0xDF;
 
 uint8_t* Cell(pc::Memory& memory, int column, int row) {
     return &memory.Byte(pc::Memory::TextBase + row * RowBytes + column * CellBytes);
@@ -76,19 +82,34 @@ void RenderTextScreen(pc::Memory& memory, TextCursor cursor, bool cursorVisible,
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
             const uint8_t* cell = Cell(memory, column, row);
-            const uint8_t* glyph = BiosFont + cell[0] * GlyphSize;
+            const uint8_t* glyph = VgaTextFont + cell[0] * CellHeight;
+            const bool lineGraphic = cell[0] >= FirstLineGraphic && cell[0] <= LastLineGraphic;
             const Rgb foreground = TextColour(cell[1] & 0x0F);
             const Rgb background = TextColour(cell[1] >> 4 & 0x07);
             const bool cursorHere = cursorVisible && column == cursor.column && row == cursor.row;
-            for (int y = 0; y < GlyphSize; ++y) {
-                const bool underline = cursorHere && y >= CursorTopLine;
-                for (int x = 0; x < GlyphSize; ++x) {
-                    const bool lit = underline || (glyph[y] & (0x80 >> x));
-                    PutPixel(rgba, column * GlyphSize + x, row * GlyphSize + y, lit ? foreground : background);
+            for (int y = 0; y < CellHeight; ++y) {
+                const bool underline = cursorHere && y >= CursorTopLine && y <= CursorBottomLine;
+                for (int x = 0; x < CellWidth; ++x) {
+                    const int glyphColumn = x < GlyphWidth ? x : lineGraphic ? GlyphWidth - 1 : -1;
+                    const bool lit = underline || (glyphColumn >= 0 && (glyph[y] & (0x80 >> glyphColumn)));
+                    PutPixel(rgba, column * CellWidth + x, row * CellHeight + y, lit ? foreground : background);
                 }
             }
         }
     }
+}
+
+std::string ScreenText(pc::Memory& memory) {
+    std::string text;
+    for (int row = 0; row < TextRows; ++row) {
+        std::string line;
+        for (int column = 0; column < TextColumns; ++column) {
+            const uint8_t code = Cell(memory, column, row)[0];
+            line += code >= Blank && code <= LastPrintable ? static_cast<char>(code) : ' ';
+        }
+        text += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
+    }
+    return text.substr(0, text.find_last_not_of('\n') + 1);
 }
 
 }  // namespace web

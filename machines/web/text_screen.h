@@ -1,12 +1,12 @@
 // Text mode 3 as the page shows it after the intro: the 80x25 characters
-// and attributes at B800:0000 drawn with the virtual PC's 8x8 font, and the
-// BIOS teletype that writes into them.
+// and attributes at B800:0000 drawn as the VGA draws them, in 9x16 cells of
+// the 8x16 font, and the BIOS teletype that writes into them.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "hardware/bios_rom.h"
 #include "hardware/vga_registers.h"
 #include "machines/pc/memory.h"
 
@@ -14,9 +14,11 @@ namespace web {
 
 constexpr int TextColumns = vga::TextColumns;
 constexpr int TextRows = vga::TextRows;
-constexpr int GlyphSize = bios::GlyphBytes;
-constexpr int TextScreenWidth = TextColumns * GlyphSize;
-constexpr int TextScreenHeight = TextRows * GlyphSize;
+constexpr int GlyphWidth = 8;
+constexpr int CellWidth = 9;  // the ninth column blank, or the eighth again for line drawing
+constexpr int CellHeight = 16;
+constexpr int TextScreenWidth = TextColumns * CellWidth;
+constexpr int TextScreenHeight = TextRows * CellHeight;
 
 struct TextCursor {
     int column = 0;
@@ -30,5 +32,10 @@ void WriteTeletype(pc::Memory& memory, TextCursor& cursor, std::string_view text
 // The screen as TextScreenWidth x TextScreenHeight RGBA pixels, with an
 // underline cursor when `cursorVisible`.
 void RenderTextScreen(pc::Memory& memory, TextCursor cursor, bool cursorVisible, uint8_t* rgba);
+
+// The screen's characters as text: a line a row, without the spaces at
+// their ends nor the empty rows at the bottom; characters outside printable
+// ASCII as spaces.
+std::string ScreenText(pc::Memory& memory);
 
 }  // namespace web

@@ -42,6 +42,8 @@ Decoded Decode(std::span<const uint8_t> file) {
     const auto picture = file.subspan(PictureOffset);
     if (picture.size() < pcx::HeaderSize || picture[0] != pcx::Manufacturer || picture[3] != pcx::BitsPerPixel)
         return result;
+    // Its colours black while it is drawn, and its palette at the end if it has one.
+    for (int i = 0; i < PictureRegisters; ++i) result.registers[i] = {};
     // Window extents in 16-bit arithmetic; the window's place is not used.
     const uint16_t width = uint16_t(Word(picture, 8) - Word(picture, 4) + 1);
     const uint16_t height = uint16_t(Word(picture, 10) - Word(picture, 6) + 1);

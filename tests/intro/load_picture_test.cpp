@@ -3,6 +3,7 @@
 // cut short while it is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -163,7 +164,8 @@ TEST_F(LoadPicture_, PaletteLoadsRegistersBelow255ShiftedRightByTwo) {
     EXPECT_EQ(machine.vga.Dac()[255], before[255]);
 }
 
-TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndKeepsRegisters) {
+// Drawn as ever, in the black it was drawn in: there is no palette to show it.
+TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndLeavesItsColoursBlack) {
     PictureFile file{2, 1, 0, 0, {5, 6}};
     Bytes bytes = file.Encoded();
     bytes[bytes.size() - 769] = pcx::PaletteMarker + 1;
@@ -171,11 +173,14 @@ TEST_F(LoadPicture_, WithoutPaletteMarkerDrawsAndKeepsRegisters) {
     Load();
     EXPECT_EQ(Pixel(0, 0), 5);
     EXPECT_EQ(Pixel(1, 0), 6);
-    EXPECT_EQ(machine.vga.Dac(), before);
+    for (int i = 0; i < 255; ++i) ASSERT_EQ(machine.vga.Dac()[i], pc::ShownFrame::Colour{}) << "register " << i;
+    EXPECT_EQ(machine.vga.Dac()[255], before[255]);
     EXPECT_TRUE(machine.vga.RefreshEnabled());
 }
 
-// Every read sees the display off, the last one after all pixels are drawn.
+// Every read sees the display off, and every read after the header colours
+// 0-254 black (a display that ignores the blank shows nothing either); the
+// last read comes after all pixels are drawn.
 TEST_F(LoadPicture_, DisplayIsOffWhileDrawing) {
     PictureFile file{320, 8, 0, 0, {}};  // two blocks of data
     for (int i = 0; i < 320 * 8; ++i) file.data.push_back(uint8_t(i % 0x50));
@@ -183,17 +188,22 @@ TEST_F(LoadPicture_, DisplayIsOffWhileDrawing) {
     struct Read {
         bool refreshEnabled;
         int drawn;
+        bool coloursBlack;
     };
     std::vector<Read> reads;
     machine.files.onRead = [&](uint16_t) {
         const uint8_t* video = machine.memory.Video();
+        const auto& dac = machine.vga.Dac();
         reads.push_back({machine.vga.RefreshEnabled(),
                          int(std::count_if(video, video + pc::Memory::VideoSize,
-                                           [](uint8_t pixel) { return pixel != Untouched; }))});
+                                           [](uint8_t pixel) { return pixel != Untouched; })),
+                         std::all_of(dac.begin(), dac.begin() + 255,
+                                     [](const pc::ShownFrame::Colour& colour) { return colour == pc::ShownFrame::Colour{}; })});
     };
     Load();
     ASSERT_GE(reads.size(), 4u);  // header, two blocks, palette
     for (const Read& read : reads) EXPECT_FALSE(read.refreshEnabled);
+    for (size_t i = 1; i < reads.size(); ++i) EXPECT_TRUE(reads[i].coloursBlack) << "read " << i;
     EXPECT_EQ(reads.back().drawn, 320 * 8);
     EXPECT_TRUE(machine.vga.RefreshEnabled());
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "fuzz/picture_oracle.h"
 #include "fuzz/picture_seeds.h"
@@ -53,9 +52,9 @@ TEST_F(PictureOracleTest, SeesEveryWayALoadCanGoWrong) {
     };
     for (const auto& [seed, during, seen] : misdeeds) {
         SCOPED_TRACE(seen);
-        bool done = false;
-        oracle.duringRead = [&done, during](pc::Machine& m) {
-            if (!std::exchange(done, true)) during(m);
+        int reads = 0;  // at the second: after the header's, once the picture's colours are set
+        oracle.duringRead = [&reads, during](pc::Machine& m) {
+            if (++reads == 2) during(m);
         };
         EXPECT_EQ(oracle.Check(Seed(seed)), seen);
     }

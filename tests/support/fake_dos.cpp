@@ -25,7 +25,7 @@ constexpr uint8_t OldTimerCall = 0xF2;
 constexpr uint16_t ExeHandle = 5;
 constexpr uint16_t ModuleHandle = 6;
 constexpr uint16_t DspBase = 0x220;
-constexpr uint8_t DirectOutput = 0x10;
+using dsp::DirectOutput;
 using pit::TimerVector;
 constexpr uint16_t NotEnoughMemory = 8;
 constexpr uint16_t AccessDenied = 5;

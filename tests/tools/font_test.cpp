@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -89,6 +91,25 @@ TEST(FontDrawing, RejectsMalformedDrawingsNamingTheLine) {
             EXPECT_EQ(error.Line(), bad.line) << bad.fault << ": " << error.what();
         }
     }
+}
+
+TEST(FontDrawing, GivesTheTextModesGlyphsAsEachRowTwice) {
+    const std::string glyph =
+        "#.......\n.......#\n########\n........\n#.#.#.#.\n.##.....\n........\n...##...\n";
+    const font::TextFontBytes tall = font::DoubleRows(font::ParseFontDrawing(DrawingWith(0x41, glyph)));
+    const uint8_t expected[] = {0x80, 0x80, 0x01, 0x01, 0xFF, 0xFF, 0x00, 0x00,
+                                0xAA, 0xAA, 0x60, 0x60, 0x00, 0x00, 0x18, 0x18};
+    for (int row = 0; row < font::TextGlyphRows; ++row) {
+        EXPECT_EQ(tall[0x41 * font::TextGlyphRows + row], expected[row]) << "row " << row;
+        EXPECT_EQ(tall[0x42 * font::TextGlyphRows + row], 0) << "row " << row;
+    }
+}
+
+TEST(BiosFont, TheTextModesFontIsTheSameDrawing) {
+    font::FontBytes small;
+    std::copy(std::begin(BiosFont), std::end(BiosFont), small.begin());
+    const font::TextFontBytes tall = font::DoubleRows(small);
+    EXPECT_TRUE(std::equal(tall.begin(), tall.end(), std::begin(VgaTextFont), std::end(VgaTextFont)));
 }
 
 uint8_t Row(int code, int row) { return BiosFont[code * font::GlyphRows + row]; }

@@ -100,4 +100,11 @@ FontBytes ParseFontDrawing(std::string_view drawing) {
     return bytes;
 }
 
+TextFontBytes DoubleRows(const FontBytes& font) {
+    constexpr int Repeat = TextGlyphRows / GlyphRows;
+    TextFontBytes tall{};
+    for (size_t row = 0; row < tall.size(); ++row) tall[row] = font[row / Repeat];
+    return tall;
+}
+
 }  // namespace font

@@ -69,7 +69,13 @@ const DorvaneMusic = (() => {
   let muted = false;
   let smooth = false;  // from the next start on
 
-  const available = typeof AudioWorkletNode === "function";
+  // Why the music cannot play in this page, or null when it can.
+  const unavailable = typeof MusicEngineBytes === "undefined" ? "music_engine.js did not load"
+    : typeof AudioWorkletNode !== "function" ? "this browser has no AudioWorklet" : null;
+  const available = unavailable === null;
+  // Called with the reason when a start does not sound after all, and once
+  // it does.
+  const listeners = {failed: null, playing: null};
 
   // The browser's audio takes about 100 ms to start the first time, and an
   // AudioContext made meanwhile blocks the page until it runs. Asking for
@@ -114,18 +120,29 @@ const DorvaneMusic = (() => {
   }
 
   // Plays `module` from now on, as soon as the browser's audio runs (an
-  // AudioContext takes tens of milliseconds to start); the intro has its
-  // status already, and goes on meanwhile.
+  // AudioContext takes tens of milliseconds to start); the intro goes on
+  // meanwhile; the listeners hear whether it sounds.
   function start(module, rate) {
-    const current = playback = {output: outputAt(smooth ? null : rate), node: null};
-    const mixRate = smooth ? current.output.context.sampleRate : rate;
+    let output;
+    try {
+      output = outputAt(smooth ? null : rate);
+    } catch (error) {
+      listeners.failed?.(`the browser cannot play sound${smooth ? "" : ` at ${rate} Hz`} (${error.message})`);
+      return;
+    }
+    const current = playback = {output, node: null};
+    const mixRate = smooth ? output.context.sampleRate : rate;
     (async () => {
       const [processor, status] = await startProcessor(current.output.context, module, mixRate, smooth);
       if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
       if (playback !== current) return endProcessor(processor);  // stopped meanwhile
       processor.connect(current.output.gain);
       current.node = processor;
-    })().catch((error) => console.warn("dorvane: no music:", error));
+      listeners.playing?.();
+    })().catch((error) => {
+      if (playback === current) stop();
+      listeners.failed?.(`the browser refused the music's worklet (${error.message ?? error})`);
+    });
   }
 
   function setVolumes(newVolumes) {
@@ -161,6 +178,8 @@ const DorvaneMusic = (() => {
 
   return {
     available,
+    unavailable,
+    listeners,
     start,
     setVolumes,
     stop,

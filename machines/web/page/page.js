@@ -1,6 +1,7 @@
-// The page around the intro: the start screen, the canvas, keys and taps
-// into the virtual PC's keyboard buffer, the end screen, and the mute and
-// full-screen buttons.
+// The page around the intro: loading its runtime (and saying why when it
+// cannot), the start screen, the canvas, keys and taps into the virtual PC's
+// keyboard buffer, the end screen, the mute and full-screen buttons and the
+// message line.
 // `?clock=virtual` runs the machine in virtual time (tests): every frame at
 // once, as the host program's headless runs do.
 "use strict";
@@ -9,29 +10,56 @@ const DorvanePage = (() => {
   const CursorBlinkMilliseconds = 16 * 1000 / 70.086;  // 16 frames on, 16 off
   const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "Fn", "OS"]);
-  const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08, Tab: 0x09};
+  const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08};
   const TapKey = NamedKeys.Enter;  // a tap on the frame is the Enter key
+  const MuteKey = "m";  // either case, without Ctrl, Alt or Meta
+  const ButtonKeys = new Set(["Enter", " "]);  // what a focused button takes
   const PrimaryButton = 0;  // of a mouse; a touch's contact and a pen's tip
+  const TabIcon = {href: "dorvane-32.png", sizes: "32x32", type: "image/png"};
+  const HomeScreenIcon = {rel: "apple-touch-icon", href: "dorvane-256.png", sizes: "256x256", type: "image/png"};
 
+  const fromDisk = location.protocol === "file:";
   const virtualTime = new URLSearchParams(location.search).get("clock") === "virtual";
   const element = (id) => document.getElementById(id);
   const screen = element("screen");
   const text = element("text");
+  const endText = element("end-text");
   const startButton = element("start-button");
+  const progress = element("progress");
   const againButton = element("again");
   const muteButton = element("mute");
   const fullScreenButton = element("fullscreen");
-  const musicMessage = element("music-message");
   // The smoother sound (each voice interpolated at the browser's rate)
   // instead of the Sound Blaster's, from the next start on.
   const smoothSound = element("smooth-sound");
   const smoothBox = smoothSound.querySelector("input");
   const controls = element("controls");
+  const message = element("message");
   const player = element("player");
+  const stage = element("stage");
   const contexts = new Map([screen, text].map((canvas) => [canvas, canvas.getContext("2d")]));
 
+  // A script of the page that did not load or stopped with an error, in words.
+  const scriptFailure = (file) => `${file} ${DorvaneLoad.failures.get(file) ?? "is damaged"}`;
+  // The music's scripts may have failed: then the intro runs as on a PC
+  // without a Sound Blaster.
+  const music = typeof DorvaneMusic !== "undefined" && typeof MusicEngineBytes !== "undefined" ? DorvaneMusic : {
+    available: false,
+    unavailable: scriptFailure(typeof DorvaneMusic === "undefined" ? "music.js" : "music_engine.js"),
+    listeners: {},
+    muted: false,
+    playing: false,
+    setVolumes() {},
+    stop() {},
+  };
+
   const page = {
-    state: "loading",
+    state: "loading",  // then "start", "running", "ended"; or "failed"
+    // The share of dorvane.wasm received (served), null while unknown.
+    loadProgress: null,
+    // A click, tap or Enter while loading: the intro starts once it can.
+    startRequested: false,
+    message: "",
     framesShown: 0,
     // framesShown when each key of this run was pressed (in real time the
     // machine is waiting for the next frame then).
@@ -42,7 +70,9 @@ const DorvanePage = (() => {
     readyTime: null,
     startTime: null,
     firstFrameTime: null,
-    music: "none",  // then "playing" from PlayerStart's success, "stopped" after PlayerStop
+    // "starting" from PlayerStart, "playing" once it sounds, "stopped"
+    // after PlayerStop, "failed" when it could not sound.
+    music: "none",
     musicRefusal: null,  // the line that says why the module did not play, from PlayerStart
   };
   const pendingKeys = [];
@@ -54,15 +84,54 @@ const DorvanePage = (() => {
     document.body.dataset.state = state;
   }
 
+  // The message line: one sentence, what happened and what to try.
+  function say(line) {
+    page.message = line;
+    message.textContent = line;
+    message.hidden = !line;
+  }
+
+  function failToLoad(what) {
+    if (page.state !== "loading") return;
+    say(`The intro cannot start: ${what}. ${DorvaneLoad.retry}`);
+    startButton.textContent = "Cannot start";
+    startButton.disabled = true;
+    progress.hidden = true;
+    page.startRequested = false;
+    setState("failed");
+  }
+
+  function failWhileRunning(error) {
+    say(`The intro stopped on an error (${error.message ?? error}). Reload the page to watch it again.`);
+    setState("failed");
+  }
+
+  function sayNoMusic(reason) {
+    muteButton.hidden = smoothSound.hidden = true;
+    say(`No music: ${reason}. The intro runs without it; another browser or sound device may play it.`);
+  }
+  music.listeners.failed = (reason) => {
+    page.music = "failed";
+    sayNoMusic(reason);
+  };
+  music.listeners.playing = () => { page.music = "playing"; };
+
   // The BIOS word for a key (its ASCII code, 0 for keys without one), or
-  // null for keys the intro never sees: modifiers alone, F11 and Alt+Enter
-  // (full screen).
+  // null for keys the intro never sees: modifiers alone, Tab (the focus's),
+  // F11 and Alt+Enter (full screen), the mute key.
   function biosKey(event) {
-    if (event.repeat || ModifierKeys.has(event.key) || event.key === "F11") return null;
-    if (event.key === "Enter" && event.altKey) return null;
+    if (event.repeat || ModifierKeys.has(event.key) || event.key === "F11" || event.key === "Tab") return null;
+    if ((event.key === "Enter" && event.altKey) || isMuteKey(event)) return null;
     if (event.key.length === 1) return event.key.charCodeAt(0) < 0x80 ? event.key.charCodeAt(0) : 0;
     return NamedKeys[event.key] ?? 0;
   }
+
+  function isMuteKey(event) {
+    return event.key.toLowerCase() === MuteKey && !event.ctrlKey && !event.altKey && !event.metaKey;
+  }
+
+  // A key a focused control takes for itself (Enter and Space press it).
+  const isAControlsKey = (event) => controls.contains(event.target) && ButtonKeys.has(event.key);
 
   // A MessageChannel message comes back without the timers' clamping.
   const channel = new MessageChannel();
@@ -94,6 +163,27 @@ const DorvanePage = (() => {
     contexts.get(canvas).putImageData(image, 0, 0, 0, top, width, bottom - top);
   }
 
+  // The text screen as large as the stage allows: by a whole number of
+  // device pixels a pixel where that gives it at least one CSS pixel, else
+  // fitted and smoothed, so that small text stays legible.
+  function fitTextScreen() {
+    const ratio = devicePixelRatio;
+    const fit = Math.min(stage.clientWidth / text.width, stage.clientHeight / text.height);
+    const whole = Math.floor(fit * ratio);
+    const scale = whole >= ratio ? whole / ratio : fit;
+    text.style.width = `${text.width * scale}px`;
+    text.style.height = `${text.height * scale}px`;
+    text.style.imageRendering = whole >= ratio ? "pixelated" : "auto";
+  }
+  new ResizeObserver(fitTextScreen).observe(stage);
+  // And whenever the pixel ratio changes (zoom, another monitor).
+  (function fitAtEachPixelRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => {
+      fitTextScreen();
+      fitAtEachPixelRatio();
+    }, {once: true});
+  })();
+
   function drawEndScreen(cursorVisible) {
     Module._DrawEndScreen(cursorVisible ? 1 : 0);
   }
@@ -103,10 +193,12 @@ const DorvanePage = (() => {
   }
 
   function showEnd(code) {
-    DorvaneMusic.stop();  // the intro stops it; so does every other way out
+    music.stop();  // the intro stops it; so does every other way out
     page.exitCode = code;
     screen.hidden = true;
     text.hidden = false;
+    endText.textContent = Module.ccall("EndScreenText", "string");
+    endText.hidden = false;
     againButton.hidden = false;
     let cursorVisible = true;
     drawEndScreen(cursorVisible);
@@ -125,14 +217,14 @@ const DorvanePage = (() => {
   // before it first waits, so the music's AudioContext is made or resumed
   // within that gesture, as browsers that refuse autoplay ask.
   async function run() {
-    if (page.state === "running") return;
+    if (page.state !== "start" && page.state !== "ended") return;
     clearInterval(cursorTimer);
     element("start").hidden = true;
     againButton.hidden = true;
     text.hidden = true;
+    endText.hidden = true;
     contexts.get(screen).clearRect(0, 0, screen.width, screen.height);
     screen.hidden = false;
-    screen.focus();
     page.framesShown = 0;
     page.keyFrames = [];
     page.startTime = performance.now();
@@ -140,8 +232,29 @@ const DorvanePage = (() => {
     page.firstFrameTime = null;
     pendingKeys.length = 0;
     setState("running");
-    const code = await Module.ccall("RunPageIntro", "number", ["number"], [virtualTime ? 1 : 0], {async: true});
-    showEnd(code);
+    try {
+      showEnd(await Module.ccall("RunPageIntro", "number", ["number"], [virtualTime ? 1 : 0], {async: true}));
+    } catch (error) {
+      failWhileRunning(error);
+    }
+  }
+
+  // A start asked for while loading waits for the page to be ready.
+  function requestStart() {
+    if (page.state === "loading") {
+      page.startRequested = true;
+      showProgress();
+    } else {
+      run();
+    }
+  }
+
+  function showProgress() {
+    if (page.state !== "loading") return;
+    const received = page.loadProgress === null ? "" : ` ${Math.floor(page.loadProgress * 100)} %`;
+    startButton.textContent = (page.startRequested ? "Starts when loaded…" : "Loading…") + received;
+    if (page.loadProgress === null) progress.removeAttribute("value");
+    else progress.value = page.loadProgress;
   }
 
   function toggleFullScreen() {
@@ -149,11 +262,18 @@ const DorvanePage = (() => {
     else player.requestFullscreen().catch(() => {});
   }
 
+  function toggleMute() {
+    music.muted = !music.muted;
+    labelControls();
+  }
+
   // Each button's label says what a press does.
   function labelControls() {
     fullScreenButton.textContent = document.fullscreenElement ? "Exit full screen" : "Full screen";
-    muteButton.textContent = DorvaneMusic.muted ? "Unmute" : "Mute";
+    muteButton.textContent = music.muted ? "Unmute" : "Mute";
   }
+
+  const startsTheIntro = (state) => state === "loading" || state === "start";
 
   window.addEventListener("keydown", (event) => {
     heldKeys.add(event.code);
@@ -162,12 +282,17 @@ const DorvanePage = (() => {
       toggleFullScreen();
       return;
     }
-    if (page.state === "start" && event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+    if (isMuteKey(event)) {
       event.preventDefault();
-      run();
+      if (!event.repeat) toggleMute();
       return;
     }
-    if (page.state !== "running") return;
+    if (startsTheIntro(page.state) && event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
+      event.preventDefault();
+      requestStart();
+      return;
+    }
+    if (page.state !== "running" || isAControlsKey(event)) return;
     const key = biosKey(event);
     if (key === null) return;
     event.preventDefault();
@@ -175,16 +300,16 @@ const DorvanePage = (() => {
   });
   window.addEventListener("keyup", (event) => {
     heldKeys.delete(event.code);
-    if (page.state === "running") event.preventDefault();
+    if (page.state === "running" && !isAControlsKey(event)) event.preventDefault();
     setTimeout(focusAgainWhenKeysAreUp);
   });
   window.addEventListener("blur", () => heldKeys.clear());
 
   // The player but its controls: a click or tap there on the start screen
-  // starts the intro, a press while it runs is its key.
+  // starts the intro (once loaded), a press while it runs is its key.
   const onAControl = (event) => controls.contains(event.target);
   player.addEventListener("click", (event) => {
-    if (page.state === "start" && !onAControl(event)) run();
+    if (startsTheIntro(page.state) && !onAControl(event)) requestStart();
   });
   player.addEventListener("pointerdown", (event) => {
     if (page.state !== "running" || onAControl(event) || !event.isPrimary || event.button !== PrimaryButton) return;
@@ -194,20 +319,34 @@ const DorvanePage = (() => {
 
   againButton.addEventListener("click", run);
   fullScreenButton.addEventListener("click", toggleFullScreen);
-  muteButton.addEventListener("click", () => {
-    DorvaneMusic.muted = !DorvaneMusic.muted;
-    labelControls();
-  });
-  // A control pressed while the intro runs keeps no focus: the keys that
-  // follow are the intro's, and their release presses no button.
+  muteButton.addEventListener("click", toggleMute);
+  // A control pressed by a pointer while the intro runs keeps no focus: the
+  // keys that follow are the intro's, and their release presses no button.
+  // Reached by Tab and pressed by a key, it keeps it.
   controls.addEventListener("click", (event) => {
-    if (page.state === "running") event.target.blur();
+    if (page.state === "running" && event.detail !== 0) event.target.blur();
   });
   document.addEventListener("fullscreenchange", labelControls);
-  fullScreenButton.hidden = !document.fullscreenEnabled;
-  muteButton.hidden = !DorvaneMusic.available;
-  smoothSound.hidden = !DorvaneMusic.available;
-  smoothBox.addEventListener("change", () => { DorvaneMusic.smooth = smoothBox.checked; });
+  smoothBox.addEventListener("change", () => { music.smooth = smoothBox.checked; });
+
+  function ready() {
+    page.readyTime = performance.now();
+    progress.hidden = true;
+    startButton.textContent = "Start the intro";
+    fullScreenButton.hidden = !document.fullscreenEnabled;
+    muteButton.hidden = smoothSound.hidden = !music.available;
+    if (!music.available) sayNoMusic(music.unavailable);
+    // The icons come after the intro's files, not competing with them.
+    Object.assign(element("icon"), TabIcon);
+    document.head.append(Object.assign(document.createElement("link"), HomeScreenIcon));
+    setState("start");
+    if (page.startRequested) run();
+    else startButton.focus();
+  }
+
+  function wasmIsDamaged(what) {
+    failToLoad(`${fromDisk ? "dorvane_wasm.js" : "dorvane.wasm"} is damaged (${what})`);
+  }
 
   // What the C++ side calls (machines/web/page.h).
   window.Module = {
@@ -232,52 +371,82 @@ const DorvanePage = (() => {
       takeKey() {
         return pendingKeys.length ? pendingKeys.shift() : -1;
       },
+      say,
       music: {
-        available: DorvaneMusic.available,
+        available: music.available,
         start(module, rate) {
-          DorvaneMusic.start(module, rate);
-          page.music = "playing";
+          page.music = "starting";
+          music.start(module, rate);
         },
-        setVolumes: DorvaneMusic.setVolumes,
-        get playing() { return DorvaneMusic.playing; },
+        setVolumes: music.setVolumes,
+        get playing() { return music.playing; },
         refused(line) {
           page.musicRefusal = line;
-          musicMessage.textContent = line;
-          musicMessage.hidden = false;
+          say(line);
         },
         stop() {
-          DorvaneMusic.stop();
-          if (page.music === "playing") page.music = "stopped";
+          music.stop();
+          if (page.music === "starting" || page.music === "playing") page.music = "stopped";
         },
       },
     },
-    onRuntimeInitialized() {
-      startButton.textContent = "Start the intro";
-      startButton.disabled = false;
-      startButton.focus();
-      page.readyTime = performance.now();
-      setState("start");
-    },
+    onRuntimeInitialized: ready,
+    // While loading: the wasm did not compile or link. Later: a fault of
+    // the intro's code, which the run's await hears of too.
+    onAbort: wasmIsDamaged,
   };
 
-  function loadScript(src) {
+  // The page's scripts that fail later (dorvane.js, and from disk
+  // dorvane_wasm.js) say so at once.
+  DorvaneLoad.report = (file, what) => failToLoad(`${file} ${what}`);
+
+  // A script, resolved once it has run; rejected with what to say when it
+  // did not load, or when it ran without defining `name`.
+  function loadScript(src, defines) {
     return new Promise((resolve, reject) => {
       const script = Object.assign(document.createElement("script"), {src});
-      script.onload = resolve;
-      script.onerror = () => reject(new Error(`${src} did not load`));
+      script.onload = () => (defines() ? resolve() : reject(new Error(scriptFailure(src))));
+      script.onerror = () => reject(new Error(scriptFailure(src)));
       document.body.append(script);
     });
   }
 
-  // The intro's runtime, once Module is set up above. A page opened from
-  // disk may fetch no file: there the wasm's bytes come in a script.
-  (async () => {
-    if (location.protocol === "file:") {
-      await loadScript("dorvane_wasm.js");
-      Module.wasmBinary = DorvaneWasmBytes;
+  // dorvane.wasm's bytes as they arrive, its progress shown.
+  async function fetchWasm() {
+    let response;
+    try {
+      response = await fetch("dorvane.wasm", {credentials: "same-origin"});
+    } catch (error) {
+      throw new Error(`dorvane.wasm did not load (${error.message})`);
     }
-    await loadScript("dorvane.js");
-  })();
+    if (!response.ok) throw new Error(`dorvane.wasm did not load (HTTP ${response.status} ${response.statusText})`);
+    const total = Number(response.headers.get("Content-Length")) || null;
+    const chunks = [];
+    let received = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received += value.length;
+      if (total) page.loadProgress = Math.min(received / total, 1);
+      showProgress();
+    }
+    const bytes = new Uint8Array(received);
+    chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
+    return bytes;
+  }
+
+  // The intro's runtime: dorvane.js and the wasm's bytes side by side, then
+  // createDorvane makes the runtime in Module. A page opened from disk may
+  // fetch no file: there the wasm's bytes come in a script.
+  Promise.all([
+    loadScript("dorvane.js", () => typeof createDorvane === "function"),
+    fromDisk ? loadScript("dorvane_wasm.js", () => typeof DorvaneWasmBytes !== "undefined").then(() => DorvaneWasmBytes)
+      : fetchWasm(),
+  ]).then(([, bytes]) => {
+    Module.wasmBinary = bytes;
+    return createDorvane(Module).catch(wasmIsDamaged);
+  }, (error) => failToLoad(error.message));
 
   return page;
 })();

@@ -14,6 +14,7 @@
 #include "player/engine_run.h"
 #include "player/fixture_modules.h"
 #include "support/elf_symbols.h"
+#include "hardware/dsp_ports.h"
 #include "hardware/pit_ports.h"
 #include "support/fake_dos.h"
 #include "support/module_rule.h"
@@ -31,7 +32,7 @@ constexpr uint32_t PitClock = 1193182;
 constexpr uint16_t Divisor = PitClock / MixRate;  // 99
 // What the engine mixes for under DOS: the rate the timer really runs at.
 constexpr player::MixRate TimerRate{PitClock, Divisor};
-constexpr uint8_t SpeakerOn = 0xD1, SpeakerOff = 0xD3, DirectOutput = 0x10;
+using dsp::DirectOutput, dsp::SpeakerOff, dsp::SpeakerOn;
 constexpr uint64_t ChainInterval = MixRate * 10 / 182;  // 659
 constexpr uint16_t MusicStatusOffset = 4;               // in MusicSettings
 const std::vector<TimerWrite> TakeTimer = {
@@ -60,7 +61,7 @@ FakeDos::Behaviour Playing(KeyTestEvent event, int keyAtKeyTest) {
 
 // A normal run of 12 key tests (96 frames) with the module: the DSP gets
 // the speaker, then exactly what our engine renders on the host, one byte a
-// timer interrupt, then the speaker off; the timer is taken and given back,
+// timer interrupt, then silence for the last command and the speaker off; the timer is taken and given back,
 // the old handler runs every 659th interrupt, the module's memory is freed
 // and the DOS clock is set from the real-time clock.
 TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
@@ -75,10 +76,12 @@ TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
     EXPECT_EQ(sound.dspCommands.back(), SpeakerOff);
     EXPECT_EQ(std::count(sound.dspCommands.begin(), sound.dspCommands.end(), DirectOutput),
               static_cast<long>(sound.samples.size()));
-    const uint64_t playing = sound.samples.size();  // one a timer interrupt at the mixing rate
-    ASSERT_GT(playing, 4 * ChainInterval);
+    ASSERT_GT(sound.samples.size(), 4 * ChainInterval);
+    const uint64_t playing = sound.samples.size() - 1;  // one a timer interrupt at the mixing rate
+    EXPECT_EQ(sound.samples.back(), player::MixBias >> 8) << "the stop's";
     player_test::EngineRun host(Module(), TimerRate);
-    EXPECT_EQ(sound.samples, host.Render(playing)) << "the ring never ran dry, no sample lost";
+    EXPECT_EQ(std::vector<uint8_t>(sound.samples.begin(), sound.samples.end() - 1), host.Render(playing))
+        << "the ring never ran dry, no sample lost";
 
     // Every interrupt at the standard rate, before and after, and every 659th in between.
     EXPECT_EQ(sound.oldHandlerCalls, sound.timerInterrupts - playing + playing / ChainInterval);

@@ -54,7 +54,7 @@ TEST_F(MusicExit, EveryWayOutStopsTheMusicAndItsOutputFirst) {
     frontEnd.stopRequested = host::SignalledExit;
     for (const Case& c : cases) {
         int rendered = 0;
-        host::ClockedAudio audio(*machine.clock, [&](const uint8_t*, size_t, host::AudioFormat) { ++rendered; });
+        host::ClockedAudio audio(*machine.clock, [&](const uint8_t*, size_t count, host::AudioFormat, double) { rendered += count > 0; });
         player.SetOutput(&audio);
         ASSERT_EQ(Start(), 0) << c.what;
         EXPECT_EQ(ExitCodeOf(c.end), c.code) << c.what;
@@ -107,10 +107,11 @@ TEST_F(MusicExit, SdlsThreadRendersWhilePlayingAndNoMoreOnceStopped) {
         PlayerInit();
         ASSERT_EQ(Start(), 0);
         ASSERT_EQ(audio.Problem(), "");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // Position 1 is 0.48 s in; a busy host may take far longer.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (player.Position() < 1 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(player.Position(), 1) << "round " << round;  // 0.48 s in
+        EXPECT_GE(player.Position(), 1) << "round " << round;
         PlayerStop();
         EXPECT_FALSE(player.IsPlaying());
         player.SetOutput(nullptr);

@@ -23,7 +23,7 @@ from selenium.webdriver.support.wait import WebDriverWait
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-STARTUP_SECONDS = 20
+STARTUP_SECONDS = 120  # only how long a failure takes to show: a busy host is slow
 SCRIPT_SECONDS = 60
 POLL_SECONDS = 0.02
 DESKTOP_WINDOW = "1024,800"
@@ -31,7 +31,7 @@ DESKTOP_WINDOW = "1024,800"
 # A phone held upright, as Chromium's mobile emulation has it.
 PHONE = {"deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3, "touch": True}}
 
-ENTER, SHIFT, ALT = Keys.ENTER, Keys.SHIFT, Keys.ALT
+ENTER, SHIFT, ALT, TAB = Keys.ENTER, Keys.SHIFT, Keys.ALT, Keys.TAB
 
 
 def chromium_arguments(user_data_dir, autoplay_policy, mobile):
@@ -69,12 +69,15 @@ def descendants(pid):
 
 
 @contextlib.contextmanager
-def chromium(autoplay_policy="no-user-gesture-required", mobile=None):
+def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_strategy="normal"):
     """A fresh headless Chromium, as a Selenium driver with its console
-    and network logged; `mobile`: chromium-driver's mobileEmulation."""
+    and network logged; `mobile`: chromium-driver's mobileEmulation;
+    `page_load_strategy` "eager" returns from get() once the document is
+    parsed, before its load event."""
     user_data_dir = tempfile.mkdtemp(prefix="dorvane-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
+    options.page_load_strategy = page_load_strategy
     for argument in chromium_arguments(user_data_dir, autoplay_policy, mobile):
         options.add_argument(argument)
     if mobile:
@@ -102,6 +105,12 @@ def wait_for(driver, expression, timeout=STARTUP_SECONDS):
     """Polls the JavaScript `expression` until it is truthy; returns its value."""
     return WebDriverWait(driver, timeout, poll_frequency=POLL_SECONDS).until(
         lambda _: driver.execute_script(f"return {expression};"), f"timed out waiting for {expression}")
+
+
+def settle(driver):
+    """Returns once the page has handled what came before it: the events
+    dispatched, a frame drawn and the timers then due run."""
+    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0]));")
 
 
 def click(driver, selector):
@@ -152,20 +161,46 @@ def requested_urls(driver, schemes=("http:", "https:", "file:")):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder; a file named in the server's `held` (a path
+    such as "/dorvane.wasm" and a threading.Event) goes out in two halves,
+    the second once its event is set."""
+
     def log_message(self, *arguments):
         pass
+
+    def copyfile(self, source, destination):
+        held = self.server.held.get(self.path.split("?")[0])
+        if held is None:
+            return super().copyfile(source, destination)
+        data = source.read()
+        destination.write(data[:len(data) // 2])
+        destination.flush()
+        held.wait()
+        destination.write(data[len(data) // 2:])
 
 
 @contextlib.contextmanager
 def served(folder):
-    """`folder` served on 127.0.0.1 from a thread; yields its base URL."""
+    """`folder` served on 127.0.0.1 from a thread; yields its base URL, and
+    with `served_holding` the server too."""
+    with served_holding(folder) as (base, _):
+        yield base
+
+
+@contextlib.contextmanager
+def served_holding(folder):
+    """As served(), yielding the base URL and the server, whose `held`
+    files wait (see QuietHandler); every held file is let go at the end."""
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.held = {}
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f"http://127.0.0.1:{server.server_address[1]}"
+        yield f"http://127.0.0.1:{server.server_address[1]}", server
     finally:
+        for event in server.held.values():
+            event.set()
         server.shutdown()
         server.server_close()
         thread.join()

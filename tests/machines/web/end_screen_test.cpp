@@ -13,6 +13,7 @@
 
 namespace {
 
+using web::ScreenText;
 using web::TextColumns;
 using web::TextCursor;
 using web::TextRows;
@@ -81,32 +82,76 @@ TEST(TextScreen, TeletypeScrollsAtTheLastRowKeepingAttributes) {
     EXPECT_EQ(screen.Row(TextRows - 1), "x");
 }
 
-TEST(TextScreen, RendersGlyphsInTheirAttributesColoursAndTheCursor) {
+using Rgba = std::array<uint8_t, 4>;
+constexpr Rgba LightGrey = {0xAA, 0xAA, 0xAA, 0xFF}, Black = {0, 0, 0, 0xFF};
+constexpr Rgba Yellow = {0xFF, 0xFF, 0x55, 0xFF}, Blue = {0, 0, 0xAA, 0xFF};
+
+struct RenderedScreen {
+    explicit RenderedScreen(TextMemory& screen, TextCursor cursor, bool cursorVisible)
+        : rgba(web::TextScreenWidth * web::TextScreenHeight * 4) {
+        RenderTextScreen(screen.memory, cursor, cursorVisible, rgba.data());
+    }
+    // The pixel at (x, y) of the cell at (column, row).
+    Rgba Pixel(int column, int row, int x, int y) const {
+        const uint8_t* p = &rgba[((row * web::CellHeight + y) * web::TextScreenWidth + column * web::CellWidth + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+    std::vector<uint8_t> rgba;
+};
+
+bool GlyphBit(uint8_t code, int x, int y) { return (VgaTextFont[code * web::CellHeight + y] & (0x80 >> x)) != 0; }
+
+TEST(TextScreen, DrawsNineBySixteenCellsInTheirAttributesColoursAndTheCursor) {
     TextMemory screen;
-    using Rgba = std::array<uint8_t, 4>;
-    constexpr Rgba LightGrey = {0xAA, 0xAA, 0xAA, 0xFF}, Black = {0, 0, 0, 0xFF};
-    constexpr Rgba Yellow = {0xFF, 0xFF, 0x55, 0xFF}, Blue = {0, 0, 0xAA, 0xFF};
     screen.Character(0, 0) = 'A';
     screen.Character(79, 24) = 'g';
     screen.Attribute(79, 24) = 0x1E;
-    std::vector<uint8_t> rgba(web::TextScreenWidth * web::TextScreenHeight * 4);
-    const auto pixel = [&](int x, int y) {
-        const uint8_t* p = &rgba[(y * web::TextScreenWidth + x) * 4];
-        return Rgba{p[0], p[1], p[2], p[3]};
-    };
-    const auto glyphBit = [](uint8_t code, int x, int y) { return (BiosFont[code * 8 + y] & (0x80 >> x)) != 0; };
-
     for (const bool cursorVisible : {false, true}) {
-        RenderTextScreen(screen.memory, TextCursor{5, 2}, cursorVisible, rgba.data());
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                EXPECT_EQ(pixel(x, y), glyphBit('A', x, y) ? LightGrey : Black) << x << "," << y;
-                EXPECT_EQ(pixel(632 + x, 192 + y), glyphBit('g', x, y) ? Yellow : Blue) << x << "," << y;
-                const bool underline = cursorVisible && y >= 6;
-                EXPECT_EQ(pixel(40 + x, 16 + y), underline ? LightGrey : Black) << "cursor cell " << x << "," << y;
+        const RenderedScreen shown(screen, TextCursor{5, 2}, cursorVisible);
+        for (int y = 0; y < web::CellHeight; ++y) {
+            for (int x = 0; x < web::CellWidth; ++x) {
+                const bool glyph = x < web::GlyphWidth;
+                EXPECT_EQ(shown.Pixel(0, 0, x, y), glyph && GlyphBit('A', x, y) ? LightGrey : Black) << x << "," << y;
+                EXPECT_EQ(shown.Pixel(79, 24, x, y), glyph && GlyphBit('g', x, y) ? Yellow : Blue) << x << "," << y;
+                const bool underline = cursorVisible && (y == 13 || y == 14);
+                EXPECT_EQ(shown.Pixel(5, 2, x, y), underline ? LightGrey : Black) << "cursor cell " << x << "," << y;
             }
         }
     }
+}
+
+// The ninth column repeats the eighth for the line-drawing codes C0-DF, as
+// the VGA shows them, so that lines join; it stays blank for the others.
+TEST(TextScreen, TheNinthColumnContinuesLineDrawingGlyphsOnly) {
+    struct Case {
+        uint8_t code;
+        bool continued;
+    };
+    for (const Case c : {Case{0xC4, true}, Case{0xDB, true}, Case{0xDF, true}, Case{0xB2, false},
+                         Case{0xB0, false}, Case{0xE0, false}}) {
+        TextMemory screen;
+        screen.Character(1, 1) = c.code;
+        const RenderedScreen shown(screen, TextCursor{}, false);
+        int eighthLit = 0;
+        for (int y = 0; y < web::CellHeight; ++y) {
+            const bool eighth = shown.Pixel(1, 1, web::GlyphWidth - 1, y) == LightGrey;
+            eighthLit += eighth;
+            EXPECT_EQ(shown.Pixel(1, 1, web::GlyphWidth, y), c.continued && eighth ? LightGrey : Black)
+                << std::hex << int(c.code) << " row " << std::dec << y;
+        }
+        if (c.continued) {
+            EXPECT_GT(eighthLit, 0) << std::hex << int(c.code) << " reaches the cell's edge";
+        }
+    }
+}
+
+TEST(TextScreen, GivesItsCharactersAsTextForScreenReaders) {
+    TextMemory screen;
+    EXPECT_EQ(ScreenText(screen.memory), "");
+    WriteTeletype(screen.memory, screen.cursor, "Runtime error 002.\r\n\r\nC:\\>x");
+    screen.Character(10, 3) = 0xC4;
+    screen.Character(11, 3) = '*';
+    EXPECT_EQ(ScreenText(screen.memory), "Runtime error 002.\n\nC:\\>x\n           *");
 }
 
 TEST(ShellText, PromptThenTheKeysTheShellReadsFromTheBuffer) {

@@ -7,9 +7,12 @@ the current folder."""
 import base64
 import io
 import os
+import random
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -23,8 +26,10 @@ import browser  # noqa: E402
 WEB_DIR = Path(os.environ.get("WEB_DIR", "build/web")).resolve()
 WEB_ZIP = Path(os.environ.get("WEB_ZIP", "build/release/dorvane-1.0.0-web.zip")).resolve()
 PAGE_FILES = {"index.html", "page.js", "dorvane.css", "dorvane.js", "dorvane.wasm", "dorvane_wasm.js",
-              "music.js", "music_engine.js", "dorvane.png", "LICENSE"}
+              "music.js", "music_engine.js", "dorvane-32.png", "dorvane-256.png", "LICENSE"}
 BESIDE_THE_PAGE = "LICENSE"  # for its readers; the page asks for it never
+ICONS = {"dorvane-32.png", "dorvane-256.png"}  # the tab's and the home screen's
+INTROS_FILES = {"dorvane.wasm", "dorvane_wasm.js", "dorvane.js"}
 FROM_DISK_ONLY = "dorvane_wasm.js"  # dorvane.wasm's bytes for a page that can fetch no file
 SERVED_ONLY = "dorvane.wasm"
 HOST_PROGRAM = Path(os.environ.get("HOST_PROGRAM", "build/intro/dorvane")).resolve()
@@ -93,8 +98,69 @@ UPRIGHT = (browser.PHONE["deviceMetrics"]["width"], browser.PHONE["deviceMetrics
 SIDEWAYS = UPRIGHT[::-1]
 PHONE_PIXEL_RATIO = browser.PHONE["deviceMetrics"]["pixelRatio"]
 
+# Chromium lays boxes out in 1/64 of a CSS pixel.
+LAYOUT_UNIT = 1 / 64 + 1e-9
+
 # The ways of pressing a key on the intro's frame, by WebDriver's pointers.
 POINTER_KINDS = ["mouse", "pen", "touch"]
+
+
+def cut(path):
+    """Keeps the first half of the file."""
+    data = path.read_bytes()
+    path.write_bytes(data[:len(data) // 2])
+
+
+def randomised(path):
+    """The file's bytes replaced by as many random ones."""
+    path.write_bytes(random.Random(path.name).randbytes(path.stat().st_size))
+
+
+# A copy of the page with one file missing or damaged, opened served or from
+# disk, and the start of the one line that says why.
+SERVED, FROM_DISK = "served", "from disk"
+RELOAD = "Reload the page"
+UNPACK = "Unpack the page's zip again"
+LOAD_FAILURES = [
+    ("dorvane.wasm", Path.unlink, SERVED, "dorvane.wasm did not load (HTTP 404", RELOAD),
+    ("dorvane.wasm", cut, SERVED, "dorvane.wasm is damaged", RELOAD),
+    ("dorvane.wasm", randomised, SERVED, "dorvane.wasm is damaged", RELOAD),
+    ("dorvane.js", Path.unlink, SERVED, "dorvane.js did not load", RELOAD),
+    ("dorvane.js", cut, SERVED, "dorvane.js is damaged", RELOAD),
+    ("page.js", Path.unlink, SERVED, "page.js did not load", RELOAD),
+    ("page.js", cut, SERVED, "page.js is damaged", RELOAD),
+    ("dorvane_wasm.js", Path.unlink, FROM_DISK, "dorvane_wasm.js did not load", UNPACK),
+    ("dorvane_wasm.js", cut, FROM_DISK, "dorvane_wasm.js is damaged", UNPACK),
+    ("dorvane.js", cut, FROM_DISK, "dorvane.js is damaged", UNPACK),
+]
+
+# The music's failures: a file of the page changed, or a script run before
+# the page's own; what the message line then says.
+REFUSED_AUDIO_CONTEXT = """
+window.AudioContext = class {
+  constructor() { throw new DOMException("no audio device", "NotSupportedError"); }
+};
+"""
+REFUSED_WORKLET = """
+AudioWorklet.prototype.addModule = () => Promise.reject(new DOMException("refused", "AbortError"));
+"""
+MUSIC_FAILURES = [
+    ("music_engine.js missing", "music_engine.js", Path.unlink, None, "music_engine.js did not load"),
+    ("music_engine.js cut", "music_engine.js", cut, None, "music_engine.js is damaged"),
+    ("music.js missing", "music.js", Path.unlink, None, "music.js did not load"),
+    ("music.js cut", "music.js", cut, None, "music.js is damaged"),
+    ("the AudioContext refused", None, None, REFUSED_AUDIO_CONTEXT, "the browser cannot play sound at 12000 Hz"),
+    ("the worklet refused", None, None, REFUSED_WORKLET, "the browser refused the music's worklet"),
+]
+
+
+def page_copy(root, name, file=None, damage=None):
+    """A copy of the built page in root/name, `file` in it damaged by `damage`."""
+    folder = Path(root) / name.replace(" ", "_")
+    shutil.copytree(WEB_DIR, folder)
+    if file:
+        damage(folder / file)
+    return folder
 
 
 def host_screenshot(key_after_frames):
@@ -187,7 +253,7 @@ class PageTest(unittest.TestCase):
             browser.wait_for(driver, "DorvanePage.state === 'running'")
             self.end_with_key(driver, " ", after_frames=FRAMES_PER_CHARACTER)
             browser.wait_for(driver, "document.activeElement.id === 'again'")
-            time.sleep(0.3)
+            browser.settle(driver)
             self.assertEqual(self.state(driver), "ended")
             self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
             self.assertEqual(driver.execute_script(
@@ -316,7 +382,7 @@ class PageTest(unittest.TestCase):
                              ["running", []])
             # Space presses a focused button when it is released.
             self.end_with_key(driver, " ", after_frames=0)
-            time.sleep(0.3)
+            browser.settle(driver)
             self.assertEqual(driver.execute_script(labels), ["Unmute", "Full screen"])
             browser.click(driver, "#again")
             browser.wait_for(driver, "DorvaneMusic.level() !== null")
@@ -363,7 +429,7 @@ class PageTest(unittest.TestCase):
             self.open(driver, query=None, url=(Path(unpacked) / folder / "index.html").as_uri())
             browser.click(driver, "#start-button")
             self.wait_for_frames(driver, 0)
-            self.assertEqual(driver.execute_script("return DorvanePage.music;"), "playing")
+            browser.wait_for(driver, "DorvanePage.music === 'playing'")
             key_frame, shown = self.end_with_key(driver, "k", after_frames=FRAMES_PER_CHARACTER)
             # In real time a key comes while the machine waits for the next
             # retrace, so the first key test that can see it follows that frame.
@@ -371,19 +437,223 @@ class PageTest(unittest.TestCase):
             self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
 
     def test_music_plays_at_the_intros_rate_and_stops_with_it(self):
-        """The module plays from PlayerStart at the intro's mix rate; the key
-        that ends the intro stops it."""
+        """The module plays from PlayerStart at the intro's mix rate (the page
+        says it plays once it sounds); the key that ends the intro stops it."""
         with browser.served(WEB_DIR) as base, browser.chromium() as driver:
             self.open(driver, url=f"{base}/index.html")
             browser.click(driver, "#start-button")
             self.wait_for_frames(driver, FRAMES_PER_CHARACTER)
-            self.assertEqual(driver.execute_script("return [DorvanePage.music, DorvaneMusic.playing];"),
-                             ["playing", True])
+            self.assertIn(driver.execute_script("return DorvanePage.music;"), ["starting", "playing"])
+            self.assertTrue(driver.execute_script("return DorvaneMusic.playing;"))
             # The browser's audio starts a little after the intro goes on.
             self.assertEqual(browser.wait_for(driver, "DorvaneMusic.rate"), INTRO_MIX_RATE)
-            self.end_with_key(driver, "m", after_frames=0)
+            browser.wait_for(driver, "DorvanePage.music === 'playing'")
+            self.assertEqual(driver.execute_script("return DorvanePage.message;"), "", "no message while it plays")
+            self.end_with_key(driver, "s", after_frames=0)
             self.assertEqual(driver.execute_script("return [DorvanePage.music, DorvaneMusic.playing];"),
                              ["stopped", False])
+
+    def test_a_failed_load_says_why_in_one_line(self):
+        """A page with a file missing, cut or random never waits on
+        "Loading…": it says in one line which file, what is wrong and what to
+        try, and a press starts nothing."""
+        with tempfile.TemporaryDirectory() as root, browser.served(root) as base, browser.chromium() as driver:
+            for file, damage, where, says, remedy in LOAD_FAILURES:
+                case = f"{file} {damage.__name__} {where}"
+                with self.subTest(case):
+                    folder = page_copy(root, case, file, damage)
+                    url = f"{base}/{folder.name}/index.html" if where == SERVED else (folder / "index.html").as_uri()
+                    driver.get(url)
+                    browser.wait_for(driver, "document.body.dataset.state === 'failed'")
+                    line, button = driver.execute_script(
+                        "const message = document.getElementById('message');"
+                        "const button = document.getElementById('start-button');"
+                        "return [message.hidden ? null : message.textContent, [button.textContent, button.disabled]];")
+                    self.assertTrue(line.startswith(f"The intro cannot start: {says}"), line)
+                    self.assertIn(remedy, line)
+                    self.assertNotIn("\n", line)
+                    self.assertEqual(button, ["Cannot start", True])
+                    browser.press(driver, "#start", "mouse")
+                    browser.keys(driver, browser.ENTER)
+                    self.assertEqual(driver.execute_script("return document.body.dataset.state;"), "failed")
+
+    def test_music_that_cannot_sound_is_not_shown_playing(self):
+        """Without its scripts, an AudioContext or the worklet, the intro runs
+        without music: the line says so and why, the page never says the
+        music plays and hides the mute button."""
+        with tempfile.TemporaryDirectory() as root, browser.served(root) as base:
+            for case, file, damage, script, says in MUSIC_FAILURES:
+                with self.subTest(case), browser.chromium() as driver:
+                    folder = page_copy(root, case, file, damage)
+                    if script:
+                        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+                    self.open(driver, url=f"{base}/{folder.name}/index.html")
+                    browser.click(driver, "#start-button")
+                    self.wait_for_frames(driver, 4 * FRAMES_PER_CHARACTER)
+                    line = browser.wait_for(driver, "DorvanePage.message")
+                    self.assertTrue(line.startswith(f"No music: {says}"), line)
+                    self.assertIn("The intro runs without it", line)
+                    self.assertNotIn("\n", line)
+                    self.assertIn(driver.execute_script("return DorvanePage.music;"), ["none", "failed"])
+                    self.assertTrue(driver.execute_script("return document.getElementById('mute').hidden;"))
+                    self.assertEqual(self.state(driver), "running")
+                    self.end_with_key(driver, "x", after_frames=0)
+                    self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
+
+    def test_a_press_while_loading_starts_the_intro_once_loaded(self):
+        """While dorvane.wasm is half down the page shows how far it is and
+        neither the mute nor the full-screen button; a click, a tap or Enter
+        then is kept, and the intro starts as soon as the page is ready, with
+        its music, in a browser that lets it sound only after a gesture."""
+        presses = {
+            "a click": lambda driver: browser.press(driver, "#start", "mouse", offset=self.corner(driver, "#start")),
+            "a tap": lambda driver: browser.press(driver, "#start", "touch"),
+            "Enter": lambda driver: browser.keys(driver, browser.ENTER),
+        }
+        for name, press in presses.items():
+            with self.subTest(name), browser.served_holding(WEB_DIR) as (base, server), \
+                    browser.chromium(autoplay_policy="user-gesture-required", page_load_strategy="eager") as driver:
+                held = server.held["/dorvane.wasm"] = threading.Event()
+                driver.get(f"{base}/index.html")
+                size = (WEB_DIR / "dorvane.wasm").stat().st_size
+                half = (size // 2) / size  # what the server sends before the test lets it go on
+                browser.wait_for(driver, f"typeof DorvanePage !== 'undefined' && DorvanePage.loadProgress >= {half}")
+                shown = driver.execute_script(
+                    "return [DorvanePage.state, DorvanePage.loadProgress, document.getElementById('progress').value,"
+                    " document.getElementById('start-button').textContent,"
+                    " ['mute', 'fullscreen'].map((id) => document.getElementById(id).hidden)];")
+                state, share, bar, label, hidden = shown
+                self.assertEqual(state, "loading")
+                self.assertEqual(share, half)
+                self.assertEqual(bar, share)
+                self.assertEqual(label, f"Loading… {int(share * 100)} %")
+                self.assertEqual(hidden, [True, True], "the buttons wait until they work")
+                press(driver)
+                browser.wait_for(driver, "DorvanePage.startRequested")
+                self.assertTrue(driver.execute_script(
+                    "return document.getElementById('start-button').textContent.startsWith('Starts when loaded');"))
+                held.set()
+                browser.wait_for(driver, "DorvanePage.state === 'running'")
+                self.wait_for_frames(driver, 2 * FRAMES_PER_CHARACTER)
+                self.assertEqual(driver.execute_script("return DorvanePage.keyFrames;"), [],
+                                 "the press that started it is not the intro's key")
+                self.assertEqual(driver.execute_script(
+                    "return ['mute', 'fullscreen'].map((id) => document.getElementById(id).hidden);"), [False, False])
+                self.assertGreater(browser.wait_for(driver, "DorvaneMusic.level()"), 0, "the music sounds")
+
+    def test_names_for_screen_readers_and_the_end_screens_text(self):
+        """The frame is an image with a name, every control has one, and the
+        end screen's text is there as text (in the accessibility tree) while
+        its canvas is left out of it."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            names = {selector: (element.aria_role, element.accessible_name) for selector, element in
+                     ((selector, driver.find_element(browser.By.CSS_SELECTOR, selector))
+                      for selector in ["#start-button", "#mute", "#fullscreen"])}
+            self.assertEqual(names, {"#start-button": ("button", "Start the intro"), "#mute": ("button", "Mute"),
+                                     "#fullscreen": ("button", "Full screen")})
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, FRAMES_PER_CHARACTER)
+            frame = driver.find_element(browser.By.ID, "screen")
+            self.assertIn(frame.aria_role, ["img", "image"])  # as ARIA 1.2 and 1.3 name it
+            self.assertIn("intro", frame.accessible_name)
+            self.end_with_key(driver, "x", after_frames=0)
+            self.assertEqual(driver.find_element(browser.By.ID, "again").accessible_name, "Watch again")
+            self.assertEqual(driver.execute_script("return document.getElementById('end-text').textContent;"),
+                             "\nC:\\>x")
+            tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+            shown = [node["name"]["value"] for node in tree
+                     if not node.get("ignored") and node.get("name", {}).get("value")]
+            self.assertTrue(any("C:\\>x" in name for name in shown), f"the prompt among {shown}")
+            self.assertTrue(driver.execute_script(
+                "return document.getElementById('text').getAttribute('aria-hidden') === 'true';"))
+
+    def test_tab_moves_the_focus_and_m_mutes_while_the_intro_runs(self):
+        """While the intro runs Tab and Shift+Tab move the focus among the
+        controls and are not its key; Enter or Space press the focused
+        button; M mutes and unmutes, the intro running on; any other key
+        ends it, also with a button focused."""
+        focused = "return document.activeElement.id;"
+        muted = "return [DorvaneMusic.muted, document.getElementById('mute').textContent];"
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, 0)
+            for stroke, focus in [(browser.TAB, "mute"), (browser.TAB, "fullscreen"),
+                                  ((browser.SHIFT, browser.TAB), "mute")]:
+                browser.keys(driver, stroke)
+                self.assertEqual(driver.execute_script(focused), focus, f"after {stroke!r}")
+            for stroke, state in [(browser.ENTER, [True, "Unmute"]), (" ", [False, "Mute"]),
+                                  ("m", [True, "Unmute"]), ("M", [False, "Mute"])]:
+                browser.keys(driver, stroke)
+                self.assertEqual(driver.execute_script(muted), state, f"after {stroke!r}")
+            pressed_at = driver.execute_script("return DorvanePage.framesShown;")
+            self.wait_for_frames(driver, pressed_at + 2 * FRAMES_PER_CHARACTER)
+            self.assertEqual(driver.execute_script("return [DorvanePage.state, DorvanePage.keyFrames];"),
+                             ["running", []])
+            self.assertEqual(driver.execute_script(focused), "mute")
+            self.end_with_key(driver, "q", after_frames=0)
+            self.assertEqual(driver.execute_script(muted), [False, "Mute"])
+
+    def test_description_deferred_scripts_and_icons_after_the_intros_files(self):
+        """The page describes itself to search engines; no script of it
+        blocks the first render; the icons are asked for only after the
+        intro's files, the small one for the tab, the large one for a home
+        screen."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, query=None, url=f"{base}/index.html")
+            description, blocking, icons = driver.execute_script(
+                "return [document.querySelector('meta[name=description]').content,"
+                " [...document.scripts].filter((s) => s.src && !(s.defer || s.async || s.type === 'module'))"
+                "   .map((s) => s.src),"
+                " [...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                "   .map((l) => [l.rel, l.getAttribute('href'), l.sizes.value])];")
+            self.assertGreater(len(description), 50, description)
+            self.assertEqual(blocking, [])
+            self.assertEqual(sorted(icons), [["apple-touch-icon", "dorvane-256.png", "256x256"],
+                                             ["icon", "dorvane-32.png", "32x32"]])
+            requested = [url.removeprefix(f"{base}/") for url in browser.requested_urls(driver)]
+            last_of_the_intro = max(requested.index(name) for name in INTROS_FILES if name in requested)
+            for icon in ICONS & set(requested):
+                self.assertGreater(requested.index(icon), last_of_the_intro, f"{icon} in {requested}")
+            self.assertNotIn("favicon.ico", requested)
+
+    def test_text_screen_scaled_by_whole_numbers_where_it_fits(self):
+        """The end screen's 720x400 pixels (80x25 cells of 9x16) are scaled
+        by a whole number of device pixels, crisp, wherever that gives each
+        at least a CSS pixel; on smaller screens fitted to the frame and
+        smoothed."""
+        # CSS width, height and pixel ratio (each screen of another size than
+        # the one before, as a zoom makes it); the expected width in CSS
+        # pixels and whether it is crisp.
+        screens = [
+            (1024, 800, 1, 720, True),
+            (1600, 1200, 1, 1440, True),
+            (1024, 800, 2, 720, True),
+            (1000, 780, 3, 960, True),  # four device pixels a pixel
+            (600, 500, 1, 600, False),
+            (390, 844, 3, 390, False),  # a phone held upright
+        ]
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.end_with_key(driver, "x", after_frames=FRAMES_PER_CHARACTER)
+            self.assertEqual(driver.execute_script(
+                "const text = document.getElementById('text'); return [text.width, text.height];"), [720, 400])
+            for width, height, ratio, shown_width, crisp in screens:
+                with self.subTest(f"{width}x{height} at {ratio}"):
+                    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+                    rectangle = browser.wait_for(
+                        driver, f"Math.abs(document.getElementById('text').getBoundingClientRect().width"
+                                f" - {shown_width}) < {LAYOUT_UNIT} && document.getElementById('text')"
+                                f".getBoundingClientRect().toJSON()")
+                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_UNIT)
+                    rendering = driver.execute_script(
+                        "return getComputedStyle(document.getElementById('text')).imageRendering;")
+                    self.assertEqual(rendering, "pixelated" if crisp else "auto")
+                    if crisp:
+                        self.assertEqual(round(shown_width * ratio) % 720, 0)
 
     def test_smooth_sound_plays_at_the_browsers_rate(self):
         """With the smooth sound chosen, the music plays at the browser's own
@@ -397,7 +667,7 @@ class PageTest(unittest.TestCase):
             rate = browser.wait_for(driver, "DorvaneMusic.rate")
             self.assertNotEqual(rate, INTRO_MIX_RATE)
             self.assertEqual(rate, driver.execute_script("return new AudioContext().sampleRate;"))
-            self.end_with_key(driver, "m", after_frames=0)
+            self.end_with_key(driver, "s", after_frames=0)
 
     def test_worklet_renders_the_module_as_the_host_engine(self):
         """An OfflineAudioContext's rendering of tolvu.mod through the worklet,

@@ -24,12 +24,21 @@ constexpr const char* FinishedMark = "FINISHED.TXT";
 constexpr uint8_t GraphicsFontVector = 0x43;
 constexpr int TextMode = 0x03;
 constexpr int TimedOut = 124;  // timeout(1)'s status
-constexpr std::size_t StateFileBytes = 256 * 4 + 1 + 2 + 2 + 4 + 4;
-constexpr const char* CaptureFile = "audio.raw";
+constexpr std::size_t StateFileBytes = 256 * 4 + 1 + 2 + 2;
 // A standard timer (divisor 65536) counts through nearly all 16 bits.
 constexpr int LowestStandardCount = 0x8000;
-constexpr int ClockTolerance = 2;  // seconds
-constexpr int SecondsPerDay = 24 * 60 * 60;
+// The BIOS clock: 1193182 / 65536 ticks a second, 1800B0h a day.
+constexpr double BiosTicksPerSecond = 1193182.0 / 65536;
+constexpr uint32_t BiosTicksPerDay = 0x1800B0;
+constexpr double PeriodicInterruptRate = 1024;  // of the hooked helpers' clock
+constexpr double ClockTolerance = 2;            // BIOS ticks
+constexpr std::size_t ClockFileBytes = 3 * 4;
+// DOSBox's own wave capture: started by its key (wave_capture_key.c) once
+// the batch file has made the file CaptureAsked, into CaptureFolder.
+constexpr const char* CaptureAsked = "CAPTURE.ON";
+constexpr const char* CaptureFolder = "capture";
+constexpr std::size_t WavHeaderBytes = 44;
+constexpr std::size_t WavRateOffset = 24;
 
 // Where the sessions live: in the build tree, unless other users cannot
 // reach it there (the read-only case runs DOSBox as user nobody).
@@ -82,14 +91,15 @@ std::string ExitCodeChain() {
     return DosLines(lines);
 }
 
-std::string Config(const fs::path& drive, const SessionOptions& options) {
+// No sound device: DOSBox's mixer then runs on the emulated clock alone.
+// The capture key is matched by its symbol, whatever the keyboard.
+std::string Config(const fs::path& root, const fs::path& drive, const SessionOptions& options) {
     std::ostringstream config;
-    config << "[cpu]\ncore=normal\ncycles=" << options.cycles << "\n";
-    if (options.captureAudio)
-        config << "[mixer]\nrate=" << CaptureRate << "\nblocksize=1024\nprebuffer=20\n";
-    else
-        config << "[mixer]\nnosound=true\n";
-    config << "[midi]\nmpu401=none\nmididevice=none\n"
+    config << "[cpu]\ncore=normal\ncycles=" << options.cycles << "\n"
+           << "[dosbox]\ncaptures=" << (root / CaptureFolder).string() << "\n"
+           << "[sdl]\nusescancodes=false\n"
+           << "[mixer]\nnosound=true\nrate=" << CaptureRate << "\n"
+           << "[midi]\nmpu401=none\nmididevice=none\n"
            << "[sblaster]\nsbtype=" << (options.soundCard ? "sb16" : "none") << "\nsbbase=220\n"
            << "[autoexec]\n"
            << "mount c \"" << drive.string() << "\"\n"
@@ -148,13 +158,20 @@ bool Installed() { return std::system("command -v dosbox >/dev/null 2>&1") == 0;
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ClockAgrees(const Session& session, const std::string& state) {
-    const auto machine = session.State(state);
-    if (!machine) return ::testing::AssertionFailure() << "no state in " << state;
-    const int apart = std::abs(machine->dosSeconds - machine->rtcSeconds) % SecondsPerDay;
-    if (std::min(apart, SecondsPerDay - apart) > ClockTolerance)
-        return ::testing::AssertionFailure() << "DOS time " << machine->dosSeconds << " s, real-time clock "
-                                             << machine->rtcSeconds << " s";
+::testing::AssertionResult ClockAgrees(const Session& session, const std::string& clock) {
+    const auto bytes = session.Bytes(clock);
+    if (!bytes || bytes->size() != ClockFileBytes) return ::testing::AssertionFailure() << "no clock record in " << clock;
+    auto number = [&](int index) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = value << 8 | (*bytes)[index * 4 + i];
+        return value;
+    };
+    const uint32_t before = number(0), after = number(1), periods = number(2);
+    const uint32_t ticks = (after + BiosTicksPerDay - before) % BiosTicksPerDay;  // across midnight too
+    const double expected = periods / PeriodicInterruptRate * BiosTicksPerSecond;
+    if (std::abs(ticks - expected) > ClockTolerance)
+        return ::testing::AssertionFailure() << "the DOS clock counted " << ticks << " ticks over a run of "
+                                             << periods / PeriodicInterruptRate << " s, which takes " << expected;
     return ::testing::AssertionSuccess();
 }
 
@@ -188,23 +205,24 @@ void Session::SaveExitCode(const std::string& file) { Line(std::string("call C:\
                                              << ReadText(root / "dosbox.log").value_or("(none)");
     };
     std::vector<std::string> batch{"@echo off"};
+    if (options.captureAudio) batch.push_back(std::string("echo on>C:\\") + CaptureAsked);
     batch.insert(batch.end(), lines_.begin(), lines_.end());
     batch.push_back(std::string("echo done>C:\\") + FinishedMark);
     WriteText(folder / RunBatch, DosLines(batch));
-    WriteText(root / "dosbox.conf", Config(folder, options));
+    WriteText(root / "dosbox.conf", Config(root, folder, options));
+    fs::remove_all(root / CaptureFolder);
+    fs::create_directories(root / CaptureFolder);
 
-    // The disk driver writes a block every SDL_DISKAUDIODELAY ms: one
-    // block's worth, or the capture falls apart.
-    const std::string audio = options.captureAudio ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                                         Quoted(root / CaptureFile) + " SDL_DISKAUDIODELAY=23"
-                                                   : "SDL_AUDIODRIVER=dummy";
-    fs::remove(root / CaptureFile);
-    std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") + " SDL_VIDEODRIVER=dummy " +
-                          audio + " timeout -k 5 " + std::to_string(options.timeout.count()) + " ";
+    std::string command = "cd " + Quoted(root) + " && HOME=" + Quoted(root / "home") +
+                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
+                          std::to_string(options.timeout.count()) + " ";
     if (options.unprivileged && geteuid() == 0) {
         if (!GiveToNobody(root)) return failure("cannot hand the session's folders to user nobody");
         command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
+    if (options.captureAudio)
+        command += "env LD_PRELOAD=" + Quoted(WAVE_CAPTURE_KEY) + " WAVE_CAPTURE_KEY_WHEN=" +
+                   Quoted(folder / CaptureAsked) + " ";
     command += "dosbox -conf dosbox.conf -noconsole >dosbox.log 2>&1";
 
     const int status = std::system(command.c_str());
@@ -243,7 +261,6 @@ std::optional<MachineState> Session::State(const std::string& file) const {
         at += 2;
         return value;
     };
-    auto bcd = [](int byte) { return (byte >> 4) * 10 + (byte & 0x0F); };
     MachineState state{};
     for (uint32_t& vector : state.vectors) {
         const uint32_t offset = word();
@@ -252,17 +269,23 @@ std::optional<MachineState> Session::State(const std::string& file) const {
     state.videoMode = *at++;
     state.freeParagraphs = word();
     state.highestTimerCount = word();
-    const int dosCx = word(), dosDx = word(), rtcCx = word(), rtcDx = word();
-    state.dosSeconds = ((dosCx >> 8) * 60 + (dosCx & 0xFF)) * 60 + (dosDx >> 8);
-    state.rtcSeconds = (bcd(rtcCx >> 8) * 60 + bcd(rtcCx & 0xFF)) * 60 + bcd(rtcDx >> 8);
     return state;
 }
 
 std::vector<double> Session::AudioCapture() const {
-    std::ifstream in(root / CaptureFile, std::ios::binary);
     std::vector<double> mono;
-    int16_t frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) mono.push_back((frame[0] + frame[1]) / 65536.0);
+    for (const auto& capture : fs::directory_iterator(root / CaptureFolder)) {
+        const std::string wav = ReadText(capture.path()).value_or("");
+        auto at = [&](std::size_t offset) { return static_cast<uint8_t>(wav[offset]); };
+        if (wav.size() < WavHeaderBytes || !wav.starts_with("RIFF") ||
+            (at(WavRateOffset) | at(WavRateOffset + 1) << 8 | at(WavRateOffset + 2) << 16) != CaptureRate)
+            continue;
+        for (std::size_t frame = WavHeaderBytes; frame + 4 <= wav.size(); frame += 4) {
+            const auto left = static_cast<int16_t>(at(frame) | at(frame + 1) << 8);
+            const auto right = static_cast<int16_t>(at(frame + 2) | at(frame + 3) << 8);
+            mono.push_back((left + right) / 65536.0);
+        }
+    }
     return mono;
 }
 

@@ -25,12 +25,10 @@ struct MachineState {
     int videoMode;
     int freeParagraphs;  // the largest block DOS can give
     int highestTimerCount;  // read from PIT channel 0 over two clock ticks
-    int dosSeconds;  // the DOS time of day, whole seconds
-    int rtcSeconds;  // the real-time clock's
 };
 
-// Each run's sound: none, or DOSBox's mixer captured into a raw file of
-// 16-bit signed stereo at CaptureRate (SDL 1.2's disk driver).
+// Each run's sound: none, or DOSBox's mixer at CaptureRate, captured by
+// DOSBox itself on the emulated clock from the start of the batch file.
 constexpr int CaptureRate = 44100;
 
 struct SessionOptions {
@@ -77,8 +75,11 @@ private:
 // much free DOS memory, and the timer at its standard rate.
 ::testing::AssertionResult LeftAsFound(const Session& session, const std::string& before, const std::string& after);
 
-// Whether the DOS time in a STATE file is within 2 s of the real-time clock's.
-::testing::AssertionResult ClockAgrees(const Session& session, const std::string& state);
+// Whether the DOS clock kept time over a run of a hooked helper (FRAMES,
+// CTRLCAT, ...), whose CLOCK.BIN file the batch renamed `clock`: the BIOS
+// ticks counted within 2 of the emulated time the run took, as the
+// real-time clock's periodic interrupt measured it.
+::testing::AssertionResult ClockAgrees(const Session& session, const std::string& clock);
 
 // Whether DOSBox can be run at all (the tests skip without it).
 bool Installed();

@@ -26,7 +26,7 @@ constexpr double PlaybackRate = static_cast<double>(PitClock) / Divisor;
 // Envelope windows of about 50 ms that span the same music in both.
 constexpr size_t RenderWindow = 603;
 const size_t CaptureWindow = static_cast<size_t>(std::lround(RenderWindow * dosbox::CaptureRate / PlaybackRate));
-constexpr double MinEnvelopeCorrelation = 0.95;
+constexpr double MinEnvelopeCorrelation = 0.99;
 constexpr double Audible = 0.01;  // RMS of a window with music in it
 constexpr size_t AlignmentStep = dosbox::CaptureRate / 1000;
 
@@ -84,7 +84,7 @@ protected:
         EXPECT_EQ(session.ExitCode("CODE.TXT"), 0);
         EXPECT_EQ(session.Text("OUT.TXT"), "");
         EXPECT_TRUE(dosbox::LeftAsFound(session, "BEFORE.BIN", "AFTER.BIN"));
-        EXPECT_TRUE(dosbox::ClockAgrees(session, "AFTER.BIN"));
+        EXPECT_TRUE(dosbox::ClockAgrees(session, "CLOCK.BIN"));
     }
 };
 
@@ -147,6 +147,7 @@ TEST_F(DosMusic, EndsWhilePlayingLeaveAWorkingMachine) {
         session.Line("STATE BEFORE" + tag + ".BIN");
         session.Line(std::string(end.helper) + " 20 DORVANE.EXE >OUT" + tag + ".TXT");
         session.SaveExitCode("CODE" + tag + ".TXT");
+        session.Line("ren CLOCK.BIN CLOCK" + tag + ".BIN");
         if (end.leavesGraphicsMode) session.Line("SETMODE 3");
         session.Line("STATE AFTER" + tag + ".BIN");
     }
@@ -158,7 +159,7 @@ TEST_F(DosMusic, EndsWhilePlayingLeaveAWorkingMachine) {
         EXPECT_TRUE(session.Text("OUT" + tag + ".TXT").value_or("").starts_with(end.outputStart))
             << session.Text("OUT" + tag + ".TXT").value_or("(none)");
         EXPECT_TRUE(dosbox::LeftAsFound(session, "BEFORE" + tag + ".BIN", "AFTER" + tag + ".BIN"));
-        EXPECT_TRUE(dosbox::ClockAgrees(session, "AFTER" + tag + ".BIN"));
+        EXPECT_TRUE(dosbox::ClockAgrees(session, "CLOCK" + tag + ".BIN"));
     }
 }
 

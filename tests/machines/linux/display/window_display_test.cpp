@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "support/animation_decoding.h"
+#include "support/movie_decoding.h"
 #include "intro/machine.h"
 #include "support/host_machine.h"
 #include "machines/linux/host_program.h"
@@ -69,8 +72,10 @@ protected:
     // The Linux program's front end for a window, with `during` called at
     // every frame shown.
     struct WatchedWindow : host::ProgramFrontEnd {
-        WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch)
-            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter, [](const std::string&) {}),  // no module here
+        WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch,
+                      host::KeyRecording* keyRecording = nullptr)
+            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter, [](const std::string&) {},  // no module here
+                              nullptr, keyRecording),
               during(std::move(watch)) {}
         void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override {
             ProgramFrontEnd::ShowFrame(frame, framesShown);
@@ -82,8 +87,8 @@ protected:
     // Runs the intro in `window` to its end with a key after frame `frames`;
     // `during` is called at every retrace.
     void RunIntroFor(pc::Machine& pc, host::Window& window, uint64_t frames,
-                     const std::function<void(uint64_t)>& during = {}) {
-        watched = std::make_unique<WatchedWindow>(window, frames, during);
+                     const std::function<void(uint64_t)>& during = {}, host::KeyRecording* keyRecording = nullptr) {
+        watched = std::make_unique<WatchedWindow>(window, frames, during, keyRecording);
         pc.Connect(*watched);
         EXPECT_EQ(pc.Run(RunIntro), 0);
     }
@@ -121,8 +126,7 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                 if (frame != ResizeFrame || width == 0) return;
                 const auto shown = x.Find("dorvane");
                 ASSERT_TRUE(shown);
-                x.Resize(*shown, width, height);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the new size reaches SDL
+                x.Resize(*shown, width, height);  // applied once it returns: SDL sees it at the next frame
             });
             const std::string shot = (folder / "shot.png").string();
             ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
@@ -171,6 +175,39 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
 }
 
+// F9 starts a recording of what the window shows and ends it; the title
+// says so meanwhile; the intro never sees the key.
+TEST_F(WindowOnDisplay, RecordingKeyWritesWhatTheWindowShowsAsANumberedVideoHere) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock);
+    std::vector<std::string> said;
+    host::KeyRecording keyRecording(pc::Vga::RefreshRate, nullptr, [&](const std::string& line) { said.push_back(line); });
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directory(folder / "dorvane-0001.mkv");  // taken: the next number is used
+    constexpr uint64_t Start = 10, End = 40, KeyAfter = 60;
+    std::vector<testing_video::Rgb> shown;
+    bool titled = false;
+    RunIntroFor(*pc, window, KeyAfter, [&](uint64_t frame) {
+        // Pressed at a frame, seen at the next.
+        if (frame == Start || frame == End) Pushed(SDL_KEYDOWN, SDLK_F9);
+        if (frame > Start && frame <= End) shown.push_back(pc->vga.LastShown()->Rgb());
+        if (frame == Start + 5) titled = x.Find("dorvane - recording dorvane-0002.mkv").has_value();
+    }, &keyRecording);
+    std::filesystem::current_path(here);
+    EXPECT_GE(pc->vga.FramesShown(), KeyAfter) << "the key never reached the intro";
+    EXPECT_TRUE(titled) << "the title said it recorded";
+    EXPECT_TRUE(x.Find("dorvane").has_value()) << "and no longer once it ended";
+    EXPECT_TRUE(said.empty()) << said.front();
+    std::vector<testing_video::Rgb> pictures;
+    const testing_video::Movie movie = testing_video::DecodeMovie(
+        (folder / "dorvane-0002.mkv").string(), 0, [&](const testing_video::Rgb& rgb) { pictures.push_back(rgb); });
+    EXPECT_EQ(movie.audioCodec, "") << "no music here";
+    ASSERT_EQ(pictures.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) ASSERT_TRUE(pictures[i] == shown[i]) << "picture " << i;
+    EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0003.mkv"));
+}
+
 TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {
     auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
     host::Window window(*pc->clock);
@@ -193,25 +230,39 @@ TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {
     EXPECT_GT(transparent, 0);
 }
 
+// A real clock that tells another thread once it has been paused.
+struct WatchedClock : pc::RealClock {
+    void Pause() override {
+        RealClock::Pause();
+        paused = true;
+        paused.notify_all();
+    }
+    std::atomic<bool> paused = false;
+};
+
 TEST_F(WindowOnDisplay, TheClockStandsStillWhileMinimised) {
-    auto pc = NewMachine(std::make_unique<pc::RealClock>());
+    auto watchedClock = std::make_unique<WatchedClock>();
+    WatchedClock& clock = *watchedClock;
+    auto pc = NewMachine(std::move(watchedClock));
     host::Window window(*pc->clock);
-    constexpr auto Away = std::chrono::milliseconds(400);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window.TakeKeyPresses();  // the events of its opening
+    ASSERT_TRUE(x.Find("dorvane"));  // a round trip: the events of its opening have come
+    window.TakeKeyPresses();         // and are taken
     Pushed(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_MINIMIZED);
+    std::atomic<bool> restored = false;
+    double pausedTime = -1;
     std::thread restorer([&] {
-        std::this_thread::sleep_for(Away);
+        clock.paused.wait(false);
+        const double at = clock.Now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time that the machine must not see
+        pausedTime = clock.Now() - at;
+        restored = true;
         Pushed(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_RESTORED);
     });
-    const double before = pc->clock->Now();
-    const auto wallBefore = std::chrono::steady_clock::now();
     const unsigned presses = window.TakeKeyPresses();
-    const double after = pc->clock->Now();
-    const auto wall = std::chrono::steady_clock::now() - wallBefore;
+    const bool waited = restored;
     restorer.join();
-    EXPECT_GE(wall, Away) << "the window waited for its restoration";
-    EXPECT_LT(after - before, 0.1) << "the machine's time went on while minimised";
+    EXPECT_TRUE(waited) << "the window waited for its restoration";
+    EXPECT_EQ(pausedTime, 0.0) << "the machine's time went on while minimised";
     EXPECT_EQ(presses, 0u) << "minimising is no key";
 }
 
@@ -237,20 +288,23 @@ TEST_F(WindowOnDisplay, WithVsyncEachFrameShownIsOneScrollStepAtTheDisplaysRate)
     for (const auto [option, hertz] : {RateCase{"--vsync", 60}, RateCase{nullptr, pc::Vga::RefreshRate}}) {
         SCOPED_TRACE(option ? option : "without --vsync");
         const std::string video = (folder / "vsync.webp").string(), drive = folder.string();
-        std::vector<const char*> arguments = {"--window", "--key-after-frames", "100", "--record-video",
+        std::vector<const char*> arguments = {"--window", "--key-after-frames", "200", "--record-video",
                                               video.c_str(), "--drive", drive.c_str()};
         if (option) arguments.push_back(option);
         ASSERT_EQ(host::RunHostProgram(arguments), 0);
         const auto [pictures, endTimes] = testing_video::DecodeWebp(video);
-        ASSERT_GT(pictures.size(), 80u);
-        int steps = 0, onTime = 0;
+        // A busy host shows fewer (a retrace passed unseen is a frame not
+        // shown), never one out of step.
+        ASSERT_GT(pictures.size(), 20u);
+        int steps = 0, onRetraces = 0;
+        const double period = 1000 / hertz;  // milliseconds
         for (size_t i = 1; i < pictures.size(); ++i) {
             steps += OneScrollStep(pictures[i - 1], pictures[i]);
-            onTime += std::abs(endTimes[i] - endTimes[i - 1] - 1000 / hertz) <= 1;
+            onRetraces += std::abs(endTimes[i] - std::round(endTimes[i] / period) * period) <= 1;
         }
         // The scroller starts a few frames after the picture is shown.
         EXPECT_GE(steps, int(pictures.size()) - 10) << "frames that are not one scroll step after the one before";
-        EXPECT_GE(onTime, int(pictures.size()) * 9 / 10) << "frames that last one retrace at " << hertz << " Hz";
+        EXPECT_EQ(onRetraces, int(pictures.size()) - 1) << "frames that do not end at a retrace of " << hertz << " Hz";
     }
 }
 

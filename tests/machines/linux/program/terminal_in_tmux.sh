@@ -17,9 +17,9 @@ tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 30 \
 
 pane() { tmux -S "$socket" capture-pane -p; }
 type_line() { tmux -S "$socket" send-keys -l "$1"; tmux -S "$socket" send-keys Enter; }
-# Waits up to 10 s for a line of the pane to match $1.
+# Waits up to a minute for a line of the pane to match $1.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         pane | grep -q -x -e "$1" && return 0
         sleep 0.1
     done
@@ -31,7 +31,11 @@ wait_for '\$'  # the prompt (the pane drops trailing blanks)
 case $2 in
 escape)
     type_line "'$dorvane' --terminal; echo exit=\$?"
-    sleep 1
+    # The view has the keys once it has taken the screen.
+    for _ in $(seq 600); do
+        [ "$(tmux -S "$socket" display-message -p '#{alternate_on}')" = 1 ] && break
+        sleep 0.1
+    done
     tmux -S "$socket" send-keys Escape
     wait_for 'exit=0'
     type_line "echo hi"

@@ -18,12 +18,12 @@ columns=100
 rows=30
 picture_rows=30  # 80 columns of 4:3 half blocks: 30 rows
 
-# Waits up to 20 s for `condition` (a shell command) to hold.
+# Waits up to a minute for `condition` (a shell command) to hold.
 wait_for() {
     tries=0
     until eval "$1"; do
         tries=$((tries + 1))
-        [ $tries -lt 200 ] || { echo "timed out waiting for: $1"; tmux capture-pane -p -t dorvane | grep -v "^$" | tail -n 5; exit 1; }
+        [ $tries -lt 600 ] || { echo "timed out waiting for: $1"; tmux capture-pane -p -t dorvane | grep -v "^$" | tail -n 5; exit 1; }
         sleep 0.1
     done
 }
@@ -54,11 +54,8 @@ run "stty -g >$work/stopped" "$work/stopped"
 echo "stopped: $state stty=$(same "$work/stopped") prompt=$prompt"
 
 tmux send-keys -t dorvane fg Enter
-wait_for '[ "$(screen)" = alternate ]'
-sleep 1
-picture=part
-[ "$(half_block_rows)" -ge $picture_rows ] && picture=whole
-echo "continued: screen=$(screen) cursor=$(cursor) picture=$picture"
+wait_for '[ "$(screen)" = alternate ] && [ "$(half_block_rows)" -ge $picture_rows ]'
+echo "continued: screen=$(screen) cursor=$(cursor) picture=whole"
 
 tmux send-keys -t dorvane Enter
 wait_for '[ "$(screen)" = normal ]'

@@ -2,7 +2,7 @@
 # 64000 bytes at A000:0000, then the 256 colour registers, 768 bytes read
 # through ports 3C7h/3C9h) and puts a key into the buffer for the test to find.
 #include "hardware/vga_registers.h"
-    .include "run_hooked.inc"
+#include "run_hooked.inc"
 
     .text
 

@@ -1,9 +1,7 @@
 # STATE file: writes the machine's state into a new file: the 256 interrupt
 # vectors (the 1024 bytes at 0000:0000), then the video mode (one byte), the
-# largest free block of DOS memory in paragraphs (a word), the highest count
-# read from PIT channel 0 over two BIOS clock ticks (a word), the DOS time
-# (CX and DX of int 21h AH=2Ch) and the real-time clock's (CX and DX of
-# int 1Ah AH=02h, BCD).
+# largest free block of DOS memory in paragraphs (a word) and the highest
+# count read from PIT channel 0 over two BIOS clock ticks (a word).
 #include "hardware/pit_ports.h"
     .code16
     .set BiosTicks, 0x6c        # in segment 40h
@@ -23,14 +21,6 @@ Start:
     int $0x21
     mov %bx, FreeParagraphs
     call ReadTimerCount
-    mov $0x2c, %ah
-    int $0x21
-    mov %cx, DosTime
-    mov %dx, DosTime + 2
-    mov $0x02, %ah
-    int $0x1a
-    mov %cx, RtcTime
-    mov %dx, RtcTime + 2
     mov $0x0f, %ah
     int $0x10
     mov %al, VideoMode
@@ -94,8 +84,6 @@ ReadTimerCount:
 VideoMode: .skip 1
 FreeParagraphs: .skip 2
 PitHighest: .skip 2
-DosTime: .skip 4
-RtcTime: .skip 4
 RecordEnd:
     .skip 256
 StackTop:

@@ -1,5 +1,5 @@
 # DIVIDEAT n PROGRAM: runs PROGRAM; at its Nth key test divides by zero.
-    .include "run_hooked.inc"
+#include "run_hooked.inc"
 
     .text
 

@@ -1,7 +1,7 @@
 # BREAKAT n PROGRAM: runs PROGRAM; at its Nth key test does what the BIOS does
 # on Ctrl-Break: calls interrupt 1Bh and puts a zero word into the keyboard
 # buffer.
-    .include "run_hooked.inc"
+#include "run_hooked.inc"
 
     .text
 

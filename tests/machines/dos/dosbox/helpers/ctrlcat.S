@@ -1,6 +1,6 @@
 # CTRLCAT n PROGRAM: runs PROGRAM; at its Nth key test raises interrupt 23h,
 # as DOS does when it sees Ctrl-C.
-    .include "run_hooked.inc"
+#include "run_hooked.inc"
 
     .text
 

@@ -306,7 +306,7 @@ void RunRowEffect(Player& player, Channel& channel) {
     else HandlerAt(RowEffects, static_cast<uint8_t>(channel.effect - mod::SampleOffset))(player, channel);
 }
 void RunTickEffect(Player& player, Channel& channel) {
-    UpdateFunk(player, channel);
+    if (channel.funkSpeed) UpdateFunk(player, channel);
     HandlerAt(TickEffects, channel.effect)(player, channel);
 }
 

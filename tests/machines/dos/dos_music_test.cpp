@@ -112,10 +112,11 @@ TEST(DosMusic, PlaysSoundTrackersModulesAndTheFunkRepeatAsOurEngine) {
         machine.Run();
         ASSERT_EQ(machine.exitCode, 0);
         ASSERT_EQ(MusicStatus(machine), 0);
-        const uint64_t playing = machine.sound.samples.size();
-        ASSERT_GT(playing, 4 * ChainInterval);
+        const std::vector<uint8_t>& samples = machine.sound.samples;
+        ASSERT_GT(samples.size(), 4 * ChainInterval);
+        const uint64_t playing = samples.size() - 1;  // the last is the stop's silence
         player_test::EngineRun host(module, TimerRate);
-        EXPECT_EQ(machine.sound.samples, host.Render(playing));
+        EXPECT_EQ(std::vector<uint8_t>(samples.begin(), samples.end() - 1), host.Render(playing));
     }
 }
 

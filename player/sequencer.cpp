@@ -49,20 +49,18 @@ void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
     const uint8_t instrument = static_cast<uint8_t>((cell[0] & 0xF0) | cell[2] >> 4);
     if (instrument && instrument <= mod::InstrumentCount) TakeInstrument(*player.song, channel, instrument);
 
-    if (!channel.note) {
+    // A tone portamento's note is where it slides to.
+    const bool porta = channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide;
+    if (channel.note && porta) AimTonePorta(player, channel);
+    if (!channel.note || porta) {
         RunRowEffect(player, channel);
-    } else if (Is(channel, mod::SetFinetune)) {
-        channel.finetune = channel.parameter & 0x0F;
-        PlayNote(player, channel);
-    } else if (channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide) {
-        AimTonePorta(player, channel);
-        RunRowEffect(player, channel);
-    } else {
-        // ProTracker applies a sample offset twice: before the note starts
-        // and after, where the second one counts for the next note.
-        if (channel.effect == mod::SampleOffset) RunRowEffect(player, channel);
-        PlayNote(player, channel);
+        return;
     }
+    if (Is(channel, mod::SetFinetune)) channel.finetune = channel.parameter & 0x0F;
+    // ProTracker applies a sample offset twice: before the note starts and
+    // after, where the second one counts for the next note.
+    else if (channel.effect == mod::SampleOffset) RunRowEffect(player, channel);
+    PlayNote(player, channel);
 }
 
 void ReadRow(Player& player) {

@@ -52,8 +52,8 @@ std::unique_ptr<pc::Clock> ClockFor(FrontEndChoice choice) {
 // std::runtime_error when it cannot start.
 std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool vsync) {
     if (choice == FrontEndChoice::Window) {
-        auto window = std::make_unique<Window>(*machine.clock);
-        if (vsync) machine.vga.SetRefreshRate(window->DisplayRefreshRate());
+        auto window = std::make_unique<Window>(machine.Time());
+        if (vsync) machine.FollowRefreshRate(window->DisplayRefreshRate());
         return window;
     }
     if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
@@ -75,8 +75,8 @@ MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, Clock
     return {nullptr, std::make_unique<SdlAudio>()};
 }
 
-bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
-    const pc::ShownFrame* frame = vga.LastShown();
+bool SaveScreenshot(const pc::Machine& machine, const std::string& path) {
+    const pc::ShownFrame* frame = machine.LastShown();
     const char* problem = !frame                            ? "no frame was shown in mode 13h for"
                           : !WriteScreenshot(*frame, path) ? "cannot write"
                                                            : nullptr;
@@ -124,10 +124,10 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.SetDirectory(drive);
+    machine.SetDrive(drive);
     if (!options.recordVideo.empty())
         recorder = StartVideoRecording(options.recordVideo, {options.videoWidth, options.videoHeight,
-                                                             1 / machine.vga.FramePeriodNow(), machine.clock->Now()});
+                                                             1 / machine.FramePeriod(), machine.Time().Now()});
     // Lines for standard error: at once, or once the terminal is ours again.
     std::vector<std::string> later;
     const auto say = [&](const std::string& line) {
@@ -139,7 +139,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     if (choice == FrontEndChoice::Headless && (recorder || recording)) progress.emplace(*options.keyAfterFrames);
     // The window's key records what it shows, with what the speakers play.
     std::optional<KeyRecording> keyRecording;
-    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.vga.FramePeriodNow(), audio.speakers.get(), say);
+    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.FramePeriod(), audio.speakers.get(), say);
     ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say,
                              progress ? &*progress : nullptr, keyRecording ? &*keyRecording : nullptr);
     machine.Connect(frontEnd);
@@ -152,7 +152,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
     for (const std::string& line : later) std::fprintf(stderr, "dorvane: %s\n", line.c_str());
-    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
+    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.Drive()))
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
@@ -163,13 +163,13 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
                      options.recordAudio.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
-    if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
+    if (recorder && !recorder->Finish(machine.FramePeriod())) {
         const std::string& why = recorder->Problem();
         std::fprintf(stderr, "dorvane: cannot write the video %s%s%s\n", options.recordVideo.c_str(),
                      why.empty() ? "" : ": ", why.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
-    if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
+    if (!options.screenshot.empty() && !SaveScreenshot(machine, options.screenshot))
         return code != 0 ? code : OutputFileExitCode;
     return code;
 }

@@ -111,10 +111,7 @@ void Terminal::Take() {
 
 // The screen, the cursor and the settings as they were. TCSANOW keeps the
 // input queue: the key that ended the intro is the shell's.
-void Terminal::GiveBack() {
-    WriteAll(STDOUT_FILENO, GiveScreenBack);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
-}
+void Terminal::GiveBack() { RestoreTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_); }
 
 // Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
 // or anybody's SIGSTOP), or where no stop could happen (a process group the

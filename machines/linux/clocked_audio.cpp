@@ -13,6 +13,7 @@ void ClockedAudio::Start(AudioFormat format, Render render) {
     format_ = format;
     startTime_ = clock_.Now();
     rendered_ = 0;
+    if (sink_) sink_(nullptr, 0, format_, startTime_);
 }
 
 void ClockedAudio::Stop() {
@@ -28,8 +29,9 @@ void ClockedAudio::CatchUp(double now) {
     const size_t count = due - rendered_;
     block_.resize(count * format_.SampleBytes());
     render_(block_.data(), count);
+    const double time = startTime_ + double(rendered_) / format_.rate;
     rendered_ = due;
-    if (sink_) sink_(block_.data(), count, format_);
+    if (sink_) sink_(block_.data(), count, format_, time);
 }
 
 }  // namespace host

@@ -14,9 +14,10 @@ namespace host {
 
 class ClockedAudio : public AudioOutput {
 public:
-    // Takes each block rendered (a recording, a video's sound track); none:
-    // the samples go nowhere.
-    using Sink = std::function<void(const uint8_t* samples, size_t count, AudioFormat format)>;
+    // Takes each block rendered (a recording, a video's sound track), with
+    // the machine time of its first sample, and hears the start as a block
+    // of none; none: the samples go nowhere.
+    using Sink = std::function<void(const uint8_t* samples, size_t count, AudioFormat format, double time)>;
     ClockedAudio(const pc::Clock& clock, Sink sink);
     ~ClockedAudio() override;
     void Start(AudioFormat format, Render render) override;

@@ -9,6 +9,7 @@
 
 #include <getopt.h>
 
+#include "hardware/vga_registers.h"
 #include "machines/linux/file_extension.h"
 #include "machines/linux/video_recorder.h"
 
@@ -37,6 +38,9 @@ std::string TakeFileName(std::string& name, std::string_view value, std::string_
     name = value;
     return {};
 }
+
+// A video's picture is at most this many times the frame's size each way.
+constexpr int MostVideoScale = 20;
 
 // A whole number without sign, as the whole of `value`.
 std::optional<uint64_t> WholeNumber(std::string_view value) {
@@ -88,8 +92,25 @@ constexpr std::array Table = {
     Option{"record-video", "FILE",
            [](Options& o, std::string_view value) -> std::string {
                if (!IsVideoFileName(std::string(value)))
-                   return "--record-video writes FILE.gif or FILE.webp, not '" + std::string(value) + "'";
+                   return "--record-video writes " + VideoFileNames() + ", not '" + std::string(value) + "'";
                o.recordVideo = value;
+               return {};
+           }},
+    Option{"video-size", "WIDTHxHEIGHT",
+           [](Options& o, std::string_view value) -> std::string {
+               const size_t by = value.find('x');
+               const std::optional<uint64_t> width = WholeNumber(value.substr(0, by));
+               const std::optional<uint64_t> height =
+                   by == std::string_view::npos ? std::nullopt : WholeNumber(value.substr(by + 1));
+               const auto fits = [](std::optional<uint64_t> size, uint64_t least) {
+                   return size && *size >= least && *size <= least * MostVideoScale && *size % 2 == 0;
+               };
+               if (!fits(width, vga::ScreenWidth) || !fits(height, vga::ScreenHeight))
+                   return "--video-size needs WIDTHxHEIGHT, even numbers from 320x200 to " +
+                          std::to_string(vga::ScreenWidth * MostVideoScale) + "x" +
+                          std::to_string(vga::ScreenHeight * MostVideoScale) + ", not '" + std::string(value) + "'";
+               o.videoWidth = int(*width);
+               o.videoHeight = int(*height);
                return {};
            }},
     Option{"drive", "DIR",
@@ -191,6 +212,8 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
         parsed.error = "unexpected argument '" + std::string(argv[optind]) + "': dorvane takes options only";
     else if (options.frontEnd == FrontEndChoice::Headless && !options.keyAfterFrames)
         parsed.error = "--headless needs --key-after-frames N: no key can end it otherwise";
+    else if (options.videoWidth && !IsMovieFileName(options.recordVideo))
+        parsed.error = "--video-size sizes a video of --record-video FILE.mkv, FILE.mp4 or FILE.webm";
     return parsed;
 }
 
@@ -203,15 +226,16 @@ std::string Usage() {
            "scrolling and the tune tolvu.mod, until a key is pressed.\n"
            "\n"
            "OPTION is --volume PERCENT, --smooth-sound, --no-sound-card, --screenshot\n"
-           "FILE.png, --record-audio FILE.wav, --record-video FILE.gif|FILE.webp, --vsync\n"
-           "or --drive DIR. A value may also follow an equals sign (--volume=50), a long\n"
-           "option may be shortened to any start that no other option shares (--vol 50),\n"
-           "and -- ends the options.\n"
+           "FILE.png, --record-audio FILE.wav, --record-video FILE, --video-size\n"
+           "WIDTHxHEIGHT, --vsync or --drive DIR. A value may also follow an equals sign\n"
+           "(--volume=50), a long option may be shortened to any start that no other\n"
+           "option shares (--vol 50), and -- ends the options.\n"
            "\n"
            "Options:\n"
            "  --window             an SDL2 window (the default where a display exists);\n"
            "                       Alt+Enter or F11 toggles full screen, F12 or\n"
-           "                       PrintScreen writes dorvane-NNNN.png here\n"
+           "                       PrintScreen writes dorvane-NNNN.png here, F9\n"
+           "                       starts and ends a video of it, dorvane-NNNN.mkv\n"
            "  --terminal           half-block characters in this terminal (the default\n"
            "                       without a display), in as many colours as it has\n"
            "  --headless           no output, virtual time, as fast as the CPU allows;\n"
@@ -229,9 +253,20 @@ std::string Usage() {
            "                       the last frame shown in mode 13h, as a PNG\n"
            "  --record-audio FILE.wav\n"
            "                       the music into a WAV file instead of the speakers\n"
-           "  --record-video FILE.gif|FILE.webp\n"
-           "                       the frames shown, as an animated GIF or WebP, with\n"
-           "                       their timing\n"
+           "  --record-video FILE  the frames shown: FILE.gif or FILE.webp, an animation\n"
+           "                       with their timing; FILE.mkv (lossless: FFV1 and\n"
+           "                       FLAC, 320x200 shown at 4:3), FILE.mp4 (H.264 and\n"
+           "                       AAC) or FILE.webm (VP9 and Opus), 1600x1200, a video\n"
+           "                       at the VGA's 70.086 frames a second with the music\n"
+           "                       (no sound track without a card or a module); in\n"
+           "                       the window it replaces the speakers, as\n"
+           "                       --record-audio does\n"
+           "  --video-size WIDTHxHEIGHT\n"
+           "                       the picture of an .mkv, .mp4 or .webm video, even\n"
+           "                       numbers up to 6400x4000, shown at 4:3; each pixel\n"
+           "                       the same block where WIDTH is a multiple of 320 and\n"
+           "                       HEIGHT of 200 (640x400, 1280x1200, 1600x1200,\n"
+           "                       3200x2400), else some blocks a row or column larger\n"
            "  --vsync              in the window, frames at the display's refresh rate\n"
            "                       instead of the VGA's 70.086 Hz: smooth text on a\n"
            "                       60 Hz display, which shows every 7th frame twice\n"

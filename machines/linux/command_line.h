@@ -18,7 +18,8 @@ struct Options {
     std::optional<uint64_t> keyAfterFrames;  // a key into the buffer after this frame
     std::string screenshot;                  // PNG of the last frame, if not empty
     bool vsync = false;                      // the retrace at the display's rate
-    std::string recordVideo;                 // GIF or WebP of the frames shown, if not empty
+    std::string recordVideo;                 // the frames shown (and the music), if not empty
+    int videoWidth = 0, videoHeight = 0;     // the video's picture; 0: its format's own
     std::string drive;                       // the DOS's current directory, if not empty
     bool soundCard = true;                   // a Sound Blaster at 220h
     int volume = FullVolume;                 // the music's loudness, percent

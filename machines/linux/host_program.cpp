@@ -19,6 +19,7 @@
 #include "machines/linux/engine_player.h"
 #include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
+#include "machines/linux/progress_bar.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/sdl_audio.h"
 #include "machines/linux/signals.h"
@@ -59,22 +60,18 @@ std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool 
     return nullptr;
 }
 
-// The music's way out: a WAV file when asked for, SDL2 audio for the window
-// and the terminal, nowhere headless. The file and headless runs render in
-// step with the machine's clock.
+// The music's way out: into the recordings when asked for (a WAV file, a
+// video), SDL2 audio for the window and the terminal, nowhere headless. The
+// recordings and headless runs render in step with the machine's clock.
 struct MusicOutput {
     std::unique_ptr<ClockedAudio> clocked;
     std::unique_ptr<SdlAudio> speakers;
     AudioOutput* Output() const { return clocked ? static_cast<AudioOutput*>(clocked.get()) : speakers.get(); }
 };
 
-MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, WavFile* recording) {
-    if (recording)
-        return {std::make_unique<ClockedAudio>(clock, [recording](const uint8_t* samples, size_t count, AudioFormat format) {
-                    recording->Append(samples, count, format);
-                }),
-                nullptr};
-    if (options.frontEnd == FrontEndChoice::Headless) return {std::make_unique<ClockedAudio>(clock, nullptr), nullptr};
+MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, ClockedAudio::Sink recordings) {
+    if (recordings || options.frontEnd == FrontEndChoice::Headless)
+        return {std::make_unique<ClockedAudio>(clock, std::move(recordings)), nullptr};
     return {nullptr, std::make_unique<SdlAudio>()};
 }
 
@@ -106,7 +103,14 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     std::unique_ptr<pc::Clock> clock = ClockFor(choice);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
-    MusicOutput audio = MusicOutputFor(options, *clock, recording ? &*recording : nullptr);
+    std::unique_ptr<VideoRecorder> recorder;  // made once the machine's frame rate is known
+    ClockedAudio::Sink recordings;
+    if (recording || IsMovieFileName(options.recordVideo))
+        recordings = [&recording, &recorder](const uint8_t* samples, size_t count, AudioFormat format, double time) {
+            if (recording) recording->Append(samples, count, format);
+            if (recorder) recorder->AddMusic(samples, count, format, time);
+        };
+    MusicOutput audio = MusicOutputFor(options, *clock, std::move(recordings));
     // After the audio, so that on any way out the machine and its music go first.
     auto player = std::make_unique<EnginePlayer>(audio.Output());
     player->SetLoudness(options.volume);
@@ -121,17 +125,27 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         return UnavailableExitCode;
     }
     machine.files.SetDirectory(drive);
-    std::unique_ptr<VideoRecorder> recorder;
-    if (!options.recordVideo.empty()) recorder = StartVideoRecording(options.recordVideo);
+    if (!options.recordVideo.empty())
+        recorder = StartVideoRecording(options.recordVideo, {options.videoWidth, options.videoHeight,
+                                                             1 / machine.vga.FramePeriodNow(), machine.clock->Now()});
     // Lines for standard error: at once, or once the terminal is ours again.
     std::vector<std::string> later;
     const auto say = [&](const std::string& line) {
         if (choice == FrontEndChoice::Terminal) later.push_back(line);
         else std::fprintf(stderr, "dorvane: %s\n", line.c_str());
     };
-    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say);
+    // A headless recording shows how far it is, up to the key's frame.
+    std::optional<ProgressBar> progress;
+    if (choice == FrontEndChoice::Headless && (recorder || recording)) progress.emplace(*options.keyAfterFrames);
+    // The window's key records what it shows, with what the speakers play.
+    std::optional<KeyRecording> keyRecording;
+    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.vga.FramePeriodNow(), audio.speakers.get(), say);
+    ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say,
+                             progress ? &*progress : nullptr, keyRecording ? &*keyRecording : nullptr);
     machine.Connect(frontEnd);
     int code = machine.Run(RunIntro);
+    progress.reset();
+    keyRecording.reset();  // its music tap goes before the speakers
     machine.Player().Stop();  // the music stops before the audio goes
     const std::string silence = audio.speakers ? audio.speakers->Problem() : "";
     audio = {};
@@ -150,7 +164,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         if (code == 0) code = OutputFileExitCode;
     }
     if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
-        std::fprintf(stderr, "dorvane: cannot write the video %s\n", options.recordVideo.c_str());
+        const std::string& why = recorder->Problem();
+        std::fprintf(stderr, "dorvane: cannot write the video %s%s%s\n", options.recordVideo.c_str(),
+                     why.empty() ? "" : ": ", why.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
     if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))

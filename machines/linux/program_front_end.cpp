@@ -14,8 +14,14 @@ void ProgramFrontEnd::ShowFrame(const pc::ShownFrame& frame, uint64_t framesShow
     if (view_) {
         view_->Present(frame);
         keysPressed_ += view_->TakeKeyPresses();
+        if (keyRecording_ && view_->TakeRecordPresses() % 2 == 1) {
+            keyRecording_->Toggle(frame.time);
+            view_->ShowRecording(keyRecording_->Name());
+        }
     }
+    if (keyRecording_) keyRecording_->Add(frame);
     if (recorder_) recorder_->Add(frame);
+    if (progress_) progress_->Update(framesShown);
     if (keyAfterFrames_ && framesShown >= *keyAfterFrames_) {
         ++keysPressed_;
         keyAfterFrames_.reset();

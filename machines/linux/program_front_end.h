@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "machines/linux/clocked_audio.h"
+#include "machines/linux/key_recording.h"
+#include "machines/linux/progress_bar.h"
 #include "machines/linux/video_recorder.h"
 #include "machines/linux/view.h"
 #include "machines/pc/front_end.h"
@@ -23,10 +25,17 @@ public:
     // while the terminal shows the intro.
     using Say = std::function<void(const std::string& line)>;
     // Each part may be missing: no view headless, no clocked audio with
-    // SDL's (which runs on its own), no recording, no key after frames.
+    // SDL's (which runs on its own), no recording, no key after frames, no
+    // progress shown, no recording key.
     ProgramFrontEnd(View* view, ClockedAudio* audio, VideoRecorder* recorder, std::optional<uint64_t> keyAfterFrames,
-                    Say say)
-        : view_(view), audio_(audio), recorder_(recorder), keyAfterFrames_(keyAfterFrames), say_(std::move(say)) {}
+                    Say say, ProgressBar* progress = nullptr, KeyRecording* keyRecording = nullptr)
+        : view_(view),
+          audio_(audio),
+          recorder_(recorder),
+          keyAfterFrames_(keyAfterFrames),
+          say_(std::move(say)),
+          progress_(progress),
+          keyRecording_(keyRecording) {}
 
     void SamplesDue(double now) override;
     void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override;
@@ -40,6 +49,8 @@ private:
     VideoRecorder* recorder_;
     std::optional<uint64_t> keyAfterFrames_;
     Say say_;
+    ProgressBar* progress_;
+    KeyRecording* keyRecording_;
     unsigned keysPressed_ = 0;
 };
 

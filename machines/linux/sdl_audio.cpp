@@ -72,6 +72,7 @@ void SdlAudio::Start(AudioFormat format, Render render) {
     if (!prepared_ || device_) return;
     render_ = std::move(render);
     sampleBytes_ = format.SampleBytes();
+    format_ = format;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(format.rate);
     wanted.format = format.encoding == AudioFormat::Unsigned8 ? AUDIO_U8 : AUDIO_S16SYS;
@@ -101,9 +102,22 @@ void SdlAudio::Stop() {
     render_ = nullptr;
 }
 
+void SdlAudio::SetTap(ClockedAudio::Sink tap, double now) {
+    if (device_) SDL_LockAudioDevice(device_);  // Fill waits
+    tap_ = std::move(tap);
+    tapStart_ = now;
+    tapped_ = 0;
+    if (tap_ && device_) tap_(nullptr, 0, format_, now);
+    if (device_) SDL_UnlockAudioDevice(device_);
+}
+
 void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
-    audio.render_(stream, static_cast<size_t>(bytes) / audio.sampleBytes_);
+    const size_t count = static_cast<size_t>(bytes) / audio.sampleBytes_;
+    audio.render_(stream, count);
+    if (!audio.tap_) return;
+    audio.tap_(stream, count, audio.format_, audio.tapStart_ + double(audio.tapped_) / audio.format_.rate);
+    audio.tapped_ += count;
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "machines/linux/audio_output.h"
+#include "machines/linux/clocked_audio.h"
 
 namespace host {
 
@@ -22,6 +23,10 @@ public:
     void Stop() override;  // the device closed, SDL's thread out of Render
     // Why nothing could be heard; empty while a device plays.
     const std::string& Problem() const { return problem_; }
+    // A copy of what plays from machine time `now` on, as ClockedAudio's
+    // sink takes it (the start at once while the music plays), until the
+    // tap is none again; SDL's thread calls it.
+    void SetTap(ClockedAudio::Sink tap, double now);
 
 private:
     bool silentDriversCount_;
@@ -29,7 +34,11 @@ private:
     uint32_t device_ = 0;
     Render render_;
     size_t sampleBytes_ = 1;
+    AudioFormat format_;
     std::string problem_;
+    ClockedAudio::Sink tap_;
+    double tapStart_ = 0;      // the machine time the tap was set at
+    uint64_t tapped_ = 0;      // samples it has had
     static void Fill(void* self, uint8_t* stream, int bytes);
 };
 

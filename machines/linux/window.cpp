@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "machines/linux/numbered_name.h"
 #include "machines/linux/screenshot.h"
 #include "machines/linux/window_icon.h"
 #include "hardware/vga_registers.h"
@@ -24,6 +24,7 @@ using pc::ShownFrame;
 constexpr int LogicalHeight = 240;  // 320x200 shown at 4:3
 constexpr int InitialScale = 3;
 constexpr double FallbackRefreshRate = 60;
+constexpr const char* Title = "dorvane";
 
 // Keys that put nothing into the BIOS buffer on their own.
 constexpr std::array ShiftKeys = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,    SDLK_LALT,
@@ -50,17 +51,6 @@ int InitVideo() {
 
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
-// F12 and PrintScreen write the frame as dorvane-0001.png, -0002, ... here.
-constexpr const char* ScreenshotPattern = "dorvane-%04u.png";
-
-std::string NextScreenshotName() {
-    for (unsigned number = 1;; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, ScreenshotPattern, number);
-        if (!std::filesystem::exists(name)) return name;
-    }
 }
 
 // `width` pixels of `colour` at `target`, in a surface of `Bytes` a pixel.
@@ -132,6 +122,7 @@ WindowEvent Meaning(const SDL_Event& event) {
     if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)))
         return WindowEvent::ToggleFullScreen;
     if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN) return WindowEvent::Screenshot;
+    if (key.sym == SDLK_F9) return WindowEvent::Record;
     if (std::ranges::find(ShiftKeys, key.sym) != ShiftKeys.end()) return WindowEvent::Nothing;
     return WindowEvent::Key;
 }
@@ -162,7 +153,7 @@ Window::Window(pc::Clock& clock, CanvasKind preferred) : clock_(clock), preferre
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
     }
-    window_ = SDL_CreateWindow("dorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                vga::ScreenWidth * InitialScale, LogicalHeight * InitialScale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) Fail("SDL window");
@@ -275,6 +266,12 @@ unsigned Window::TakeKeyPresses() {
     return std::exchange(keysPressed_, 0);
 }
 
+unsigned Window::TakeRecordPresses() { return std::exchange(recordPresses_, 0); }
+
+void Window::ShowRecording(const std::string& name) {
+    SDL_SetWindowTitle(window_, name.empty() ? Title : (std::string(Title) + " - recording " + name).c_str());
+}
+
 void Window::HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(Meaning(event));
@@ -290,6 +287,9 @@ void Window::Handle(WindowEvent meaning) {
             break;
         case WindowEvent::Screenshot:
             SaveScreenshot();
+            break;
+        case WindowEvent::Record:
+            ++recordPresses_;
             break;
         case WindowEvent::Redraw:
             windowChanged_ = true;
@@ -325,7 +325,7 @@ void Window::ToggleFullScreen() {
 
 void Window::SaveScreenshot() const {
     if (!last_) return;
-    const std::string name = NextScreenshotName();
+    const std::string name = NextNumberedName(".png");
     if (!WriteScreenshot(*last_, name)) std::fprintf(stderr, "dorvane: cannot write %s\n", name.c_str());
 }
 

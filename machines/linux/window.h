@@ -21,7 +21,7 @@ namespace host {
 
 // What a window event means to the machine: a key for the BIOS buffer, or
 // something the window does itself that the intro never sees.
-enum class WindowEvent { Nothing, Key, ToggleFullScreen, Screenshot, Redraw, Minimised, Restored };
+enum class WindowEvent { Nothing, Key, ToggleFullScreen, Screenshot, Record, Redraw, Minimised, Restored };
 WindowEvent Meaning(const SDL_Event& event);
 
 // Whether a display is there to open a window on. When there is, SDL's
@@ -45,6 +45,8 @@ public:
     ~Window() override;
     void Present(const pc::ShownFrame& frame) override;
     unsigned TakeKeyPresses() override;
+    unsigned TakeRecordPresses() override;  // F9
+    void ShowRecording(const std::string& name) override;
     // The display's refresh rate in Hz; 60 when the display does not say.
     double DisplayRefreshRate() const;
     // What the window draws into now; nothing before the first frame.
@@ -60,6 +62,7 @@ private:
     std::array<uint32_t, 256> pixelValues_{};  // the colour registers in the surface's format
     const pc::ShownFrame* last_ = nullptr;  // the frame on the window
     unsigned keysPressed_ = 0;              // since the last TakeKeyPresses
+    unsigned recordPresses_ = 0;            // since the last TakeRecordPresses
     std::vector<SDL_Rect> changedRects_;
     std::vector<size_t> rectsAbove_, rectsHere_;  // indices into changedRects_
     void HandleEvents();

@@ -27,8 +27,15 @@ void MusicMustPlay(const std::string& line) { ADD_FAILURE() << line; }
 class ClockedMusic : public HostMachine {
 protected:
     ClockedMusic()
-        : audio(*machine.clock, [this](const uint8_t* samples, size_t count, host::AudioFormat format) {
+        : audio(*machine.clock, [this](const uint8_t* samples, size_t count, host::AudioFormat format, double time) {
               EXPECT_EQ(format, (host::AudioFormat{host::AudioFormat::Unsigned8, Rate}));
+              if (count == 0) {
+                  starts.push_back(time);
+                  return;
+              }
+              // Each block's time is that of its first sample.
+              ASSERT_FALSE(starts.empty());
+              EXPECT_DOUBLE_EQ(time, starts.back() + double(Frames()) / Rate);
               blocks.push_back(count);
               recorded.insert(recorded.end(), samples, samples + count);
           }) {
@@ -56,6 +63,7 @@ protected:
 
     host::ClockedAudio audio;
     host::ProgramFrontEnd program{nullptr, &audio, nullptr, std::nullopt, MusicMustPlay};
+    std::vector<double> starts;  // the machine times the music was heard starting at
     std::vector<size_t> blocks;
     std::vector<uint8_t> recorded;
 };
@@ -64,6 +72,7 @@ TEST_F(ClockedMusic, RendersMixRateSamplesASecondOfMachineTimeFromTheStart) {
     machine.clock->SleepUntil(0.5);  // before the start: nothing due
     Start();
     EXPECT_EQ(Frames(), 0u);
+    EXPECT_EQ(starts, std::vector<double>{0.5});
     WaitRetraces(70);
     const double played = Now() - 0.5;
     EXPECT_EQ(Frames(), static_cast<size_t>(std::floor(played * Rate)));
@@ -90,7 +99,7 @@ TEST_F(ClockedMusic, TheSameRunRecordsTheSameSamples) {
     pc::Attach(again);
     again.files.SetDirectory(folder);
     std::vector<uint8_t> second;
-    host::ClockedAudio audioAgain(*again.clock, [&](const uint8_t* samples, size_t count, host::AudioFormat) {
+    host::ClockedAudio audioAgain(*again.clock, [&](const uint8_t* samples, size_t count, host::AudioFormat, double) {
         second.insert(second.end(), samples, samples + count);
     });
     static_cast<host::EnginePlayer&>(again.Player()).SetOutput(&audioAgain);

@@ -54,7 +54,7 @@ TEST_F(MusicExit, EveryWayOutStopsTheMusicAndItsOutputFirst) {
     frontEnd.stopRequested = host::SignalledExit;
     for (const Case& c : cases) {
         int rendered = 0;
-        host::ClockedAudio audio(*machine.clock, [&](const uint8_t*, size_t, host::AudioFormat) { ++rendered; });
+        host::ClockedAudio audio(*machine.clock, [&](const uint8_t*, size_t count, host::AudioFormat, double) { rendered += count > 0; });
         player.SetOutput(&audio);
         ASSERT_EQ(Start(), 0) << c.what;
         EXPECT_EQ(ExitCodeOf(c.end), c.code) << c.what;

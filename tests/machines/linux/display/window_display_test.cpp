@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/animation_decoding.h"
+#include "support/movie_decoding.h"
 #include "intro/machine.h"
 #include "support/host_machine.h"
 #include "machines/linux/host_program.h"
@@ -71,8 +72,10 @@ protected:
     // The Linux program's front end for a window, with `during` called at
     // every frame shown.
     struct WatchedWindow : host::ProgramFrontEnd {
-        WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch)
-            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter, [](const std::string&) {}),  // no module here
+        WatchedWindow(host::Window& window, uint64_t keyAfter, std::function<void(uint64_t)> watch,
+                      host::KeyRecording* keyRecording = nullptr)
+            : ProgramFrontEnd(&window, nullptr, nullptr, keyAfter, [](const std::string&) {},  // no module here
+                              nullptr, keyRecording),
               during(std::move(watch)) {}
         void ShowFrame(const pc::ShownFrame& frame, uint64_t framesShown) override {
             ProgramFrontEnd::ShowFrame(frame, framesShown);
@@ -84,8 +87,8 @@ protected:
     // Runs the intro in `window` to its end with a key after frame `frames`;
     // `during` is called at every retrace.
     void RunIntroFor(pc::Machine& pc, host::Window& window, uint64_t frames,
-                     const std::function<void(uint64_t)>& during = {}) {
-        watched = std::make_unique<WatchedWindow>(window, frames, during);
+                     const std::function<void(uint64_t)>& during = {}, host::KeyRecording* keyRecording = nullptr) {
+        watched = std::make_unique<WatchedWindow>(window, frames, during, keyRecording);
         pc.Connect(*watched);
         EXPECT_EQ(pc.Run(RunIntro), 0);
     }
@@ -170,6 +173,39 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
         EXPECT_EQ(written.rgb, expected.rgb);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+}
+
+// F9 starts a recording of what the window shows and ends it; the title
+// says so meanwhile; the intro never sees the key.
+TEST_F(WindowOnDisplay, RecordingKeyWritesWhatTheWindowShowsAsANumberedVideoHere) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock);
+    std::vector<std::string> said;
+    host::KeyRecording keyRecording(pc::Vga::RefreshRate, nullptr, [&](const std::string& line) { said.push_back(line); });
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directory(folder / "dorvane-0001.mkv");  // taken: the next number is used
+    constexpr uint64_t Start = 10, End = 40, KeyAfter = 60;
+    std::vector<testing_video::Rgb> shown;
+    bool titled = false;
+    RunIntroFor(*pc, window, KeyAfter, [&](uint64_t frame) {
+        // Pressed at a frame, seen at the next.
+        if (frame == Start || frame == End) Pushed(SDL_KEYDOWN, SDLK_F9);
+        if (frame > Start && frame <= End) shown.push_back(pc->vga.LastShown()->Rgb());
+        if (frame == Start + 5) titled = x.Find("dorvane - recording dorvane-0002.mkv").has_value();
+    }, &keyRecording);
+    std::filesystem::current_path(here);
+    EXPECT_GE(pc->vga.FramesShown(), KeyAfter) << "the key never reached the intro";
+    EXPECT_TRUE(titled) << "the title said it recorded";
+    EXPECT_TRUE(x.Find("dorvane").has_value()) << "and no longer once it ended";
+    EXPECT_TRUE(said.empty()) << said.front();
+    std::vector<testing_video::Rgb> pictures;
+    const testing_video::Movie movie = testing_video::DecodeMovie(
+        (folder / "dorvane-0002.mkv").string(), 0, [&](const testing_video::Rgb& rgb) { pictures.push_back(rgb); });
+    EXPECT_EQ(movie.audioCodec, "") << "no music here";
+    ASSERT_EQ(pictures.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) ASSERT_TRUE(pictures[i] == shown[i]) << "picture " << i;
+    EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0003.mkv"));
 }
 
 TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {

@@ -4,8 +4,9 @@
 # the target is as it was before ("target=same" or "target=changed") and the
 # names the run left in the folder that were not there before ("left=...").
 #   output_target.sh DORVANE OPTION KIND
-# OPTION: --screenshot, --record-audio, --record-video (a GIF) or
-# --record-webp (--record-video of a WebP). KIND:
+# OPTION: --screenshot, --record-audio, --record-video (a GIF), or
+# --record-webp, --record-mkv, --record-mp4, --record-webm (--record-video
+# of that format). KIND:
 #   old         a file holding "old", which the run replaces
 #   full        the same, but no file may grow past 512 bytes (the program
 #               ignores SIGXFSZ, so the write fails)
@@ -24,7 +25,8 @@ case $option in
     --screenshot) target=out.png ;;
     --record-audio) target=out.wav ;;
     --record-video) target=out.gif ;;
-    --record-webp) target=out.webp option=--record-video ;;
+    --record-webp | --record-mkv | --record-mp4 | --record-webm)
+        target=out.${option#--record-} option=--record-video ;;
 esac
 blocks=unlimited
 case $kind in

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Wall time, CPU time and peak memory of recording the whole text cycle
+# (3960 frames, 56.5 s of intro) headless to each video format, against the
+# intro's own time: bench/video_recording.sh [folder holding dorvane] [runs]
+# Each run's line, then per format the median wall time and its share of
+# the intro's time (the goal for the MP4: at most 1/20).
+set -eu
+folder=${1:-build/intro}
+runs=${2:-5}
+frames=3960
+intro_seconds=$(awk -v f=$frames 'BEGIN { printf "%.3f", f / 70.086 }')
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$folder"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; the intro: $intro_seconds s"
+for format in mkv mp4 webm; do
+    : >"$work/times"
+    run=1
+    while [ "$run" -le "$runs" ]; do
+        /usr/bin/time -f "%e %U %M" -o "$work/one" \
+            ./dorvane --headless --key-after-frames $frames --record-video "$work/intro.$format"
+        read -r wall user memory <"$work/one"
+        size=$(stat -c %s "$work/intro.$format")
+        echo "$format run $run: $wall s wall, $user s CPU, $((memory / 1024)) MiB peak, $((size / 1048576)) MiB file"
+        echo "$wall" >>"$work/times"
+        run=$((run + 1))
+    done
+    sort -n "$work/times" | awk -v f="$format" -v i="$intro_seconds" '
+        { t[NR] = $1 }
+        END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+              printf "%s: median %.2f s, 1/%.1f of the intro'"'"'s time (range %.2f-%.2f s)\n", f, m, i / m, t[1], t[NR] }'
+done

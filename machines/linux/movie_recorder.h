@@ -1,0 +1,68 @@
+// Videos with the music, through FFmpeg's libraries: Matroska lossless
+// (FFV1 and FLAC), MP4 (H.264 and AAC), WebM (VP9 and Opus). One video frame
+// a frame shown, at the machine's own frame rate as an exact ratio; the
+// music's samples placed by the machine time they were rendered for. The
+// frames and the music are encoded on a thread of their own as they come.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "machines/linux/frame_scaler.h"
+#include "machines/linux/video_recorder.h"
+
+namespace host {
+
+struct MovieFormat {
+    const char* extension;  // lower case, with the dot
+    const char* muxer;
+    const char* videoCodec;
+    const char* videoOptions;  // for av_dict_parse_string: key=value:key=value
+    PlaneLayout layout;
+    int width, height;  // the picture's size unless the user asks for another
+    const char* audioCodec;
+    int64_t audioBitRate;  // 0 for a lossless codec
+};
+
+std::span<const MovieFormat> MovieFormats();
+// By its extension (any case); null for others.
+const MovieFormat* FindMovieFormat(const std::string& path);
+
+class MovieEncoder;  // FFmpeg's side, on the recording's thread
+
+class MovieRecorder : public VideoRecorder {
+public:
+    MovieRecorder(const std::string& path, const MovieFormat& format, const VideoSettings& settings);
+    ~MovieRecorder() override;
+    void Add(const pc::ShownFrame& frame) override;
+    void AddMusic(const uint8_t* samples, size_t count, AudioFormat format, double time) override;
+    bool Finish(double lastFrameLength) override;
+
+private:
+    struct Music {
+        std::vector<uint8_t> samples;
+        AudioFormat format;
+        double time;
+    };
+    using Item = std::variant<pc::ShownFrame, Music>;
+    static constexpr size_t MostWaiting = 16;  // items queued before Add waits
+
+    std::unique_ptr<MovieEncoder> encoder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> waiting_;
+    bool ending_ = false;
+    std::thread thread_;
+    void Put(Item item);
+    void Encode();  // the thread's loop
+};
+
+}  // namespace host

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <utility>
 
-#include "machines/pc/dos_files.h"
-
 namespace host {
 namespace {
 constexpr mode_t NewFileMode = 0666;  // less the umask, as any new file
@@ -194,16 +192,6 @@ std::string RefusedTarget(const std::filesystem::path& target, std::span<const s
     } else if (errno != ENOENT) {
         return Why(errno);
     }
-    const auto [folder, name] = Followed(target);
-    struct stat targetFolder {};
-    if (!name.empty() && ::stat(folder.c_str(), &targetFolder) == 0)
-        for (const std::filesystem::path& input : inputs) {
-            struct stat inputFolder {};
-            const std::filesystem::path inputFolderPath = input.has_parent_path() ? input.parent_path() : ".";
-            if (pc::SameDosName(name, input.filename().string()) &&
-                ::stat(inputFolderPath.c_str(), &inputFolder) == 0 && SameFile(targetFolder, inputFolder))
-                return "DOS, blind to case, reads it as " + input.string() + ", which the intro reads";
-        }
     const OutputFile trial(target);
     return trial.Stream() ? "" : trial.Problem();
 }

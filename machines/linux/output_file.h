@@ -61,9 +61,8 @@ private:
 
 // Why `target` may not be written, or empty: a target that exists must be a
 // regular file (through links) that we may write and that is none of
-// `inputs` (the same device and inode, whatever its name), nor in an input's
-// folder under its name in another case (DOS, case-blind, would read it
-// there); its folder must take a new file.
+// `inputs` (the same device and inode, whatever its name); its folder must
+// take a new file.
 std::string RefusedTarget(const std::filesystem::path& target, std::span<const std::filesystem::path> inputs);
 
 }  // namespace host

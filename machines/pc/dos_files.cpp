@@ -12,6 +12,12 @@ namespace pc {
 namespace {
 constexpr int Free = -1;
 
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 // The host entry in `folder` for a DOS name part: the same name, or one that
 // differs only in case.
 std::string HostName(const std::filesystem::path& folder, const std::string& part) {
@@ -19,7 +25,7 @@ std::string HostName(const std::filesystem::path& folder, const std::string& par
     if (std::filesystem::exists(folder / part, error)) return part;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string candidate = entry.path().filename().string();
-        if (SameDosName(candidate, part)) return candidate;
+        if (SameNameIgnoringCase(candidate, part)) return candidate;
     }
     return part;
 }
@@ -49,12 +55,6 @@ uint16_t OpenError(int error, const std::filesystem::path& path) {
     }
 }
 }  // namespace
-
-bool SameDosName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 std::filesystem::path HostPath(const std::filesystem::path& directory, const std::string& name) {
     std::filesystem::path path = directory;

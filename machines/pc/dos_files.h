@@ -13,9 +13,6 @@
 
 namespace pc {
 
-// Whether two names are one to DOS, which ignores case.
-bool SameDosName(const std::string& a, const std::string& b);
-
 // The host file a DOS name in `directory` means: DOS names ignore case and
 // separate folders with backslashes.
 std::filesystem::path HostPath(const std::filesystem::path& directory, const std::string& name);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -185,8 +187,12 @@ int RunHostProgram(std::span<const char* const> arguments) {
         return UsageExitCode;
     }
     if (parsed.options.help || parsed.options.version) {
+        errno = 0;
         std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
-        return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        std::fprintf(stderr, "dorvane: cannot write to standard output: %s\n",
+                     errno ? std::strerror(errno) : "a write failed");
+        return OutputFileExitCode;
     }
     const Options& options = parsed.options;
     std::error_code error;

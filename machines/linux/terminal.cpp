@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -105,8 +107,14 @@ void Terminal::Take() {
     termios mode = savedMode_;
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+    Write(TakeScreen);
     shown_.clear();
+}
+
+// A write that a signal cut short is no failure: the next frame draws anew.
+void Terminal::Write(std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text) && errno != EINTR && failure_.empty())
+        failure_ = std::string("cannot write to standard output: ") + std::strerror(errno);
 }
 
 // The screen, the cursor and the settings as they were. TCSANOW keeps the
@@ -167,7 +175,7 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
     shown_ = cells;
-    WriteAll(STDOUT_FILENO, output_);
+    Write(output_);
     output_.clear();
 }
 

@@ -1,4 +1,6 @@
 # make run: build the programs and run the intro.  make test: build everything and test.
+# make build: every part whose tools are installed.  make install: the programs, their
+# files and the man page under PREFIX (/usr/local), within DESTDIR if given.
 # make sanitize: the tests again under the sanitizers.  make fuzz: the fuzz targets.
 # make web: the web page into build/web/.  make dist: the release files in build/release/
 # (the DOS zip, the Debian package, the web page's zip).
@@ -8,13 +10,15 @@ BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
 ALL_PARTS := -DDORVANE_ALL_PARTS=ON
+PREFIX ?= /usr/local
 
-.PHONY: all build run dosbox web dist screenshots test sanitize bench fuzz clean
+.PHONY: all build run install dosbox web dist screenshots test sanitize bench fuzz clean
 
-# $(call prepare,GROUP[,CMAKE OPTIONS]): its packages, then the build tree configured.
+# $(call prepare,GROUP[,CMAKE OPTIONS]): its packages, then the build tree configured,
+# which says only what it leaves out (a part whose tools are missing) and why.
 define prepare
 	@scripts/install-deps $(1)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE $(2) >/dev/null
 endef
 
 all: build
@@ -23,8 +27,16 @@ build:
 	$(call prepare,run)
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# dorvane, dorvane.exe and tolvu.mod only.
+run:
+	$(call prepare,run)
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
 	cd $(BUILD)/intro && ./dorvane
+
+install:
+	$(call prepare,install)
+	@cmake --build $(BUILD) -j $(JOBS) --target installed_files
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Without a display, one line that says so, before anything is installed or built.
 dosbox:
@@ -38,8 +50,7 @@ web:
 
 dist:
 	$(call prepare,dist)
-	@cmake --build $(BUILD) -j $(JOBS)
-	@cmake --build $(BUILD) --target dist
+	@cmake --build $(BUILD) -j $(JOBS) --target dist
 
 test:
 	$(call prepare,test,$(ALL_PARTS))

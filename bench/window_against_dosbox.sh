@@ -3,12 +3,15 @@
 # own, both at once for the same seconds: CPU, peak memory and first frame
 # on screen, and how the window compares with the goals (CPU and first frame
 # at most a tenth of DOSBox's, peak memory at most a third). With more than
-# one run, each run's ratios and then their median and range.
-#   bench/window_against_dosbox.sh [build folder] [seconds] [runs]
+# one run, each run's ratios and then their median and range. WINDOW
+# OPTIONS go to the window, as --record-video FILE.mkv for its cost while it
+# records (the encoder's work is the same as the F9 key's).
+#   bench/window_against_dosbox.sh [build folder] [seconds] [runs] [WINDOW OPTIONS]
 set -eu
 build=${1:-build}
 seconds=${2:-10}
 runs=${3:-1}
+window_options=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 intro=$(cd "$build/intro" && pwd)
 watch="$build/bench/screen_watch"
@@ -28,7 +31,7 @@ CONF
 watch=$(cd "$(dirname "$watch")" && pwd)/screen_watch
 (cd "$intro" && ./dorvane --headless --key-after-frames 70 --screenshot "$work/picture.png")
 for run in $(seq "$runs"); do
-    (cd "$intro" && "$here/../tests/support/with_xvfb.sh" "$watch" window "$seconds" "$work/picture.png" ./dorvane --window) \
+    (cd "$intro" && "$here/../tests/support/with_xvfb.sh" "$watch" window "$seconds" "$work/picture.png" ./dorvane --window $window_options) \
         >"$work/window" &
     HOME="$work" "$here/../tests/support/with_xvfb.sh" "$watch" dosbox "$seconds" "$work/picture.png" dosbox -conf "$work/dosbox.conf" -noconsole \
         >"$work/dosbox" 2>/dev/null &

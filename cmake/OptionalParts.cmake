@@ -6,22 +6,32 @@
 # configuration instead.
 option(DORVANE_ALL_PARTS "Fail where a part's tools are missing instead of leaving the part out" OFF)
 
-# part(NAME REQUIRES variable...): NAME_BUILT is ON when every variable is
-# true (a package's _FOUND, a program's path), else OFF.
-function(part name)
-  cmake_parse_arguments(PARSE_ARGV 1 part "" "" "REQUIRES")
+# part(NAME "what it is" GROUP group REQUIRES variable...): NAME_BUILT is ON
+# when every variable is true (a package's _FOUND, a program's path, another
+# part's _BUILT), else OFF, and the configuration says so in one line: what
+# it leaves out, for want of what, and the group of scripts/install-deps
+# that installs it.
+function(part name what)
+  cmake_parse_arguments(PARSE_ARGV 2 part "" "GROUP" "REQUIRES")
+  set_property(GLOBAL PROPERTY DORVANE_PART_${name} "${what}")
   set(missing)
   foreach(variable IN LISTS part_REQUIRES)
-    if(NOT ${variable})
-      list(APPEND missing ${variable})
+    if(${variable})
+      continue()
+    elseif(variable MATCHES "^(.*)_BUILT$")
+      get_property(other GLOBAL PROPERTY DORVANE_PART_${CMAKE_MATCH_1})
+      list(APPEND missing "${other}")
+    else()
+      string(REGEX REPLACE "^TEST_PROGRAM_|_FOUND$|_PROGRAM$" "" tool "${variable}")
+      string(TOLOWER "${tool}" tool)
+      list(APPEND missing ${tool})
     endif()
   endforeach()
+  list(JOIN missing ", " missing)
   if(missing AND DORVANE_ALL_PARTS)
-    list(JOIN missing ", " missing)
-    message(FATAL_ERROR "${name} needs ${missing}: scripts/install-deps test installs it")
+    message(FATAL_ERROR "${what} needs ${missing}: scripts/install-deps ${part_GROUP} installs it")
   elseif(missing)
-    list(JOIN missing ", " missing)
-    message(STATUS "${name}: left out, no ${missing} (scripts/install-deps test installs it)")
+    message(NOTICE "Left out: ${what}, for want of ${missing} (scripts/install-deps ${part_GROUP} installs it)")
     set(${name}_BUILT OFF PARENT_SCOPE)
   else()
     set(${name}_BUILT ON PARENT_SCOPE)
@@ -47,8 +57,9 @@ if(BROWSER_TESTS_PYTHON)
 endif()
 find_program(EMCMAKE emcmake)
 find_program(HELP2MAN help2man)
+find_program(ZIP_PROGRAM zip)
 # Programs the tests run.
-set(TEST_PROGRAMS dosbox Xvfb xauth tmux script lintian desktop-file-validate chromium chromedriver)
+set(TEST_PROGRAMS dosbox Xvfb xauth tmux script lintian desktop-file-validate appstreamcli chromium chromedriver)
 set(test_programs_found)
 foreach(program IN LISTS TEST_PROGRAMS)
   string(MAKE_C_IDENTIFIER "TEST_PROGRAM_${program}" variable)
@@ -56,9 +67,10 @@ foreach(program IN LISTS TEST_PROGRAMS)
   list(APPEND test_programs_found ${variable})
 endforeach()
 
-part(WEB_PAGE REQUIRES EMCMAKE)
-part(MAN_PAGE REQUIRES HELP2MAN)
-part(BENCHMARKS REQUIRES benchmark_FOUND GTest_FOUND UNICORN_FOUND)
-part(TESTS REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND SDL1_FOUND Python3_FOUND SELENIUM_AND_PILLOW_FOUND
-  WEB_PAGE_BUILT MAN_PAGE_BUILT
+part(WEB_PAGE "the web page" GROUP web REQUIRES EMCMAKE)
+part(MAN_PAGE "the man page and the Debian package" GROUP dist REQUIRES HELP2MAN)
+part(RELEASE_ZIPS "the release zips" GROUP dist REQUIRES ZIP_PROGRAM)
+part(BENCHMARKS "the benchmarks" GROUP bench REQUIRES benchmark_FOUND GTest_FOUND UNICORN_FOUND)
+part(TESTS "the tests" GROUP test REQUIRES GTest_FOUND UNICORN_FOUND WEBP_DEMUX_FOUND SDL1_FOUND Python3_FOUND
+  SELENIUM_AND_PILLOW_FOUND WEB_PAGE_BUILT MAN_PAGE_BUILT RELEASE_ZIPS_BUILT
   ${test_programs_found})

@@ -15,4 +15,4 @@ exit_code(OUTPUT_FILE_EXIT_CODE ${DORVANE_ROOT}/machines/linux/host_program.h Ou
 exit_code(SIGNAL_EXIT_BASE ${DORVANE_ROOT}/machines/linux/signals.h SignalExitBase)
 exit_code(DOS_FILE_NOT_FOUND ${DORVANE_ROOT}/hardware/dos_errors.h FileNotFound)
 exit_code(DOS_ACCESS_DENIED ${DORVANE_ROOT}/hardware/dos_errors.h AccessDenied)
-exit_code(DOS_SHORT_READ ${DORVANE_ROOT}/hardware/dos_errors.h ShortRead)
+exit_code(DOS_SHORT_READ ${DORVANE_ROOT}/hardware/dos_errors.h DOS_SHORT_READ)

@@ -4,6 +4,7 @@
 #pragma once
 
 #define VGA_VIDEO_SEGMENT 0xA000
+#define VGA_TEXT_MODE 0x03
 #define VGA_INPUT_STATUS_PORT 0x3DA
 #define VGA_RETRACE_BIT 0x08
 #define VGA_DAC_READ_INDEX_PORT 0x3C7
@@ -17,7 +18,7 @@
 namespace vga {
 
 constexpr uint8_t GraphicsMode = 0x13;  // 320x200, 256 colours
-constexpr uint8_t TextMode = 0x03;      // 80x25 colour text
+constexpr uint8_t TextMode = VGA_TEXT_MODE;  // 80x25 colour text
 
 constexpr uint16_t ScreenWidth = 320;
 constexpr uint16_t ScreenHeight = 200;

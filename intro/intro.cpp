@@ -15,7 +15,7 @@ GlyphTable LowFont;
 GlyphTable HighFont;
 
 namespace {
-constexpr ScrollText OwnExecutable = MakeText(ExecutableFileName);
+constexpr auto OwnExecutable = MakeFixedText(ExecutableFileName);
 constexpr FarPtr HighGlyphsVector = VectorEntry(bios::HighGlyphsVector);
 // The ROM's glyphs of codes 0-127 through a segment of their own.
 constexpr FarPtr RomGlyphs = {0x0A6E, 0xFF00};
@@ -39,7 +39,7 @@ void RunIntro() {
     SetVideoMode(GraphicsMode);
     ShowingSecond = 0;
     ShowingFirst = 1;
-    LoadPicture(OwnExecutable);
+    LoadPicture(OwnExecutable.Text());
     SetIntroPalette();
     if (MusicPlayerPrepared())
         PlayerStart(MusicSettings.MusicStatus, MusicSettings.SoundDevice, MusicSettings.MixRate,

@@ -15,6 +15,17 @@ struct ScrollText {
     char chars[255];
 };
 
+// A text whose characters never change: its length and exactly those
+// characters, no room to spare (in the DOS image, every byte counts). It
+// begins as a ScrollText does and is read as one, up to its length.
+template <unsigned Length>
+struct FixedText {
+    static_assert(Length <= 255, "a text holds at most 255 characters");
+    uint8_t length;
+    char chars[Length];
+    const ScrollText& Text() const { return *reinterpret_cast<const ScrollText*>(this); }
+};
+
 // Builds a ScrollText from pieces at compile time; the pieces must add up to
 // at most 255 characters.
 template <unsigned... Sizes>
@@ -25,6 +36,15 @@ constexpr ScrollText MakeText(const char (&... pieces)[Sizes]) {
     };
     (append(pieces, Sizes), ...);
     return text;
+}
+
+// The same pieces as a FixedText of their length.
+template <unsigned... Sizes>
+constexpr FixedText<((Sizes - 1) + ...)> MakeFixedText(const char (&... pieces)[Sizes]) {
+    const ScrollText text = MakeText(pieces...);
+    FixedText<((Sizes - 1) + ...)> fixed{text.length, {}};
+    for (unsigned i = 0; i < text.length; ++i) fixed.chars[i] = text.chars[i];
+    return fixed;
 }
 
 // The intro's one sequence, from start-up to exit: each machine calls it once.

@@ -9,7 +9,7 @@ MusicSettingsRecord MusicSettings;
 
 namespace {
 constexpr uint16_t EveryEffect = 0;
-constexpr ScrollText IntroModule = MakeText(ModuleFileName);
+constexpr auto IntroModule = MakeFixedText(ModuleFileName);
 constexpr uint16_t FullVolume = 255;
 }  // namespace
 
@@ -19,7 +19,7 @@ void PrepareMusic() {
     PlayerInit();
     MusicSettings.MixRate = IntroMixRate;
     MusicSettings.PlayerOption = EveryEffect;
-    MusicSettings.ModuleName = IntroModule;
+    __builtin_memcpy(&MusicSettings.ModuleName, &IntroModule, sizeof IntroModule);
     MusicSettings.RepeatMode = RepeatEndlessly;
     PlayerSetVolumes(FullVolume, FullVolume, FullVolume, FullVolume);
 }

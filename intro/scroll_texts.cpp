@@ -20,7 +20,7 @@ constexpr SpaceRun<Count> Spaces = MakeSpaces<Count>();
 constexpr char Quote[] = "\"";
 }  // namespace
 
-extern constexpr ScrollText FirstText = MakeText(
+extern constexpr FixedText<240> FirstText = MakeFixedText(
     "HELLO GUYS ! THIS IS OUR FIRST INTRO CALLED ",
     Quote,
     "KELP GARDENS",
@@ -28,7 +28,7 @@ extern constexpr ScrollText FirstText = MakeText(
     " !!! THE CREDITS FOR THIS DEMO GOES TO R.M.X. !!!!! A BIG HELLO TO NIMBO, THE STONE BAND, "
     "MOONSHADE, QOVA, GLASS HOUND, OPAL VORTEX, THE COPPER WHALE AND TO ALL I HAVE FORGOTTEN !!!!");
 
-extern constexpr ScrollText SecondText = MakeText(
+extern constexpr FixedText<255> SecondText = MakeFixedText(
     Spaces<1>.chars,
     "WELL WE ARE SEARCHING FOR NEW MEMBERS, SO IF YOU HAVE SPECIAL SKILLS AND IF YOU WANT TO JOIN "
     "THE GREATEST GROUP OF THE WORLD : CALL OUR WHQ THE HUMMING-WIRES BBS ! AND LEAVE A MAIL TO "

@@ -3,5 +3,5 @@
 
 #include "intro/machine.h"
 
-extern const ScrollText FirstText;   // 240 characters
-extern const ScrollText SecondText;  // 255 characters, the most a text holds
+extern const FixedText<240> FirstText;
+extern const FixedText<255> SecondText;  // the most a text holds

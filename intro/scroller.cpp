@@ -23,7 +23,7 @@ void ShowText(bool first) {
     ShowingSecond = !first;
 }
 
-const ScrollText& CurrentText() { return ShowingFirst ? FirstText : SecondText; }
+const ScrollText& CurrentText() { return ShowingFirst ? FirstText.Text() : SecondText.Text(); }
 
 // Every band row moves one pixel left; the last column keeps its byte.
 void ShiftBand() {

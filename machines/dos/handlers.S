@@ -7,7 +7,7 @@
 
         .equ DivideError, 200
         .equ CtrlCExit, DOS_CTRL_BREAK_EXIT
-        .equ CriticalErrorBase, 150
+        .equ CriticalErrorBase, DOS_CRITICAL_ERROR_BASE
         .equ FailTheCall, 3
 
 .macro  ENTER_PROGRAM

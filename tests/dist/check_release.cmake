@@ -1,9 +1,10 @@
 # One check of make dist's products:
 #   cmake -DCHECK=dos_zip|package_files|unpacked_program_runs_from_elsewhere|man_page|
-#                 lintian|desktop_entry|copyright_and_changelog
+#                 lintian|desktop_entry|metainfo|copyright_and_changelog
 #         -DRELEASE_DIR=dir -DVERSION=x.y.z -DSCRATCH=dir -DLICENSE=file -DSCROLL_TEXTS=file
-#         -P check_release.cmake
+#         -DSOURCE_DATE_EPOCH=seconds -P check_release.cmake
 cmake_minimum_required(VERSION 3.25)
+set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})  # string(TIMESTAMP)'s date
 set(failures)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
@@ -113,7 +114,7 @@ elseif(CHECK STREQUAL "package_files")
     list(APPEND icons /usr/share/icons/hicolor/${size}x${size}/apps/dorvane.png)
   endforeach()
   expect_lines("the package's files" "${listed}"
-    "/usr/games/dorvane;/usr/share/games/dorvane/dorvane.exe;/usr/share/games/dorvane/tolvu.mod;/usr/share/man/man6/dorvane.6.gz;/usr/share/applications/dorvane.desktop;/usr/share/doc/dorvane/copyright;/usr/share/doc/dorvane/changelog.gz;${icons}")
+    "/usr/games/dorvane;/usr/share/games/dorvane/dorvane.exe;/usr/share/games/dorvane/tolvu.mod;/usr/share/man/man6/dorvane.6.gz;/usr/share/applications/dorvane.desktop;/usr/share/metainfo/io.github.dorvane.dorvane.metainfo.xml;/usr/share/doc/dorvane/copyright;/usr/share/doc/dorvane/changelog.gz;${icons}")
   # Each icon is a PNG as large as its folder says.
   execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root)
   foreach(size IN ITEMS 16 32 48 64 128 256)
@@ -154,7 +155,8 @@ elseif(CHECK STREQUAL "man_page")
       list(APPEND failures "the man page has no entry for --${option}")
     endif()
   endforeach()
-  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS COPYRIGHT)
+  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS EXAMPLES
+                          "REPORTING BUGS" COPYRIGHT)
     if(NOT man MATCHES "\n\\.SH \"?${section}\"?\n")
       list(APPEND failures "the man page has no section ${section}")
     endif()
@@ -162,13 +164,41 @@ elseif(CHECK STREQUAL "man_page")
   if(NOT man MATCHES "\n\\.TH DORVANE \"6\" [^\n]* \"dorvane ${VERSION}\" \"Games\"")
     list(APPEND failures "the man page's title line names no section 6, version ${VERSION} and Games")
   endif()
+  # As man shows it, at any width: no word hyphenated at a line's end (a
+  # file name such as dorvane-NNNN.png or .../copyright stays whole); the
+  # examples run the README's three commands and a recording; --help says
+  # what it does.
+  foreach(width IN ITEMS 60 80 120)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=${width} man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+      OUTPUT_VARIABLE shown ERROR_VARIABLE complaints)
+    string(REGEX MATCHALL "[^\n]*‐\n" hyphenated "${shown}")  # U+2010, man's hyphen
+    if(hyphenated OR NOT shown MATCHES "EXAMPLES" OR complaints)
+      list(APPEND failures "man at ${width} columns: hyphenated ${hyphenated} ${complaints}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=200 man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+    OUTPUT_VARIABLE shown ERROR_QUIET)
+  string(REGEX REPLACE ".*\nEXAMPLES" "" examples "${shown}")
+  string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+  foreach(example IN ITEMS "\n +dorvane\n" "\n +dorvane --terminal\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --screenshot [^ ]+\\.png --record-audio [^ ]+\\.wav\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --record-video [^ \n]+\n")
+    if(NOT examples MATCHES "${example}")
+      list(APPEND failures "the man page's EXAMPLES have no '${example}': ${examples}")
+    endif()
+  endforeach()
+  if(NOT shown MATCHES "\n +-h, --help\n +print this help")
+    list(APPEND failures "the man page does not say what --help does")
+  endif()
 elseif(CHECK STREQUAL "lintian")
-  # Debian's own check of the package: not one error or warning.
-  execute_process(COMMAND lintian --fail-on none ${DEB} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  # Debian's own check of the package: not one tag, the informational and
+  # pedantic ones too.
+  execute_process(COMMAND lintian -I --pedantic --fail-on none ${DEB}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     list(APPEND failures "lintian did not run (${code}): ${err}")
   endif()
-  string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" tags "${out}")
+  string(REGEX MATCHALL "(^|\n)[EWIPXOC]: [^\n]*" tags "${out}")
   if(tags)
     list(APPEND failures "lintian says ${tags}")
   endif()
@@ -179,9 +209,36 @@ elseif(CHECK STREQUAL "desktop_entry")
   if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
     list(APPEND failures "desktop-file-validate (${code}): ${out}${err}")
   endif()
+  # Its name as a menu shows it: the title, not the command.
+  file(STRINGS ${entry} name REGEX "^Name=")
+  if(NOT name STREQUAL "Name=Dorvane")
+    list(APPEND failures "the entry's '${name}' is not the title Dorvane")
+  endif()
   file(STRINGS ${entry} icon REGEX "^Icon=")
   if(NOT icon STREQUAL "Icon=dorvane" OR NOT EXISTS ${SCRATCH}/root/usr/share/icons/hicolor/48x48/apps/dorvane.png)
     list(APPEND failures "the entry's icon '${icon}' is not the installed dorvane.png")
+  endif()
+elseif(CHECK STREQUAL "metainfo")
+  # AppStream's metainfo, valid (offline: its URLs are not fetched), for the
+  # installed desktop entry, its release the package's, on the release's day.
+  execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root)
+  set(metainfo ${SCRATCH}/root/usr/share/metainfo/io.github.dorvane.dorvane.metainfo.xml)
+  execute_process(COMMAND appstreamcli validate --no-net --pedantic --no-color ${metainfo}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "Validation was successful\\.\n$")
+    list(APPEND failures "appstreamcli validate (${code}): ${out}${err}")
+  endif()
+  file(READ ${metainfo} xml)
+  string(TIMESTAMP day "%Y-%m-%d" UTC)
+  foreach(needed IN ITEMS "<launchable type=\"desktop-id\">dorvane.desktop</launchable>"
+                          "<release version=\"${VERSION}\" date=\"${day}\"/>")
+    string(FIND "${xml}" "${needed}" at)
+    if(at EQUAL -1)
+      list(APPEND failures "the metainfo does not say ${needed}")
+    endif()
+  endforeach()
+  if(NOT EXISTS ${SCRATCH}/root/usr/share/applications/dorvane.desktop)
+    list(APPEND failures "the metainfo's desktop entry is not installed")
   endif()
 elseif(CHECK STREQUAL "copyright_and_changelog")
   execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root)
@@ -210,6 +267,17 @@ elseif(CHECK STREQUAL "copyright_and_changelog")
     OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE code ERROR_VARIABLE err)
   if(NOT code EQUAL 0 OR NOT version STREQUAL VERSION)
     list(APPEND failures "the changelog's version '${version}' (${err}), the package's ${VERSION}")
+  endif()
+  # Its date, and the man page's month, the last commit's (SOURCE_DATE_EPOCH).
+  execute_process(COMMAND dpkg-parsechangelog -l ${SCRATCH}/changelog -S Timestamp
+    OUTPUT_VARIABLE timestamp OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT timestamp STREQUAL SOURCE_DATE_EPOCH)
+    list(APPEND failures "the changelog's time ${timestamp}, SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH}")
+  endif()
+  execute_process(COMMAND zcat ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz OUTPUT_VARIABLE man)
+  string(TIMESTAMP month "%B %Y" UTC)
+  if(NOT man MATCHES "\n\\.TH DORVANE \"6\" \"${month}\" ")
+    list(APPEND failures "the man page's date is not ${month}")
   endif()
 else()
   message(FATAL_ERROR "no check ${CHECK}")

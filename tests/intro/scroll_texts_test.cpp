@@ -23,7 +23,7 @@ struct TextCase {
 
 const std::vector<TextCase>& TextCases() {
     static const std::vector<TextCase> cases = {
-        {"FirstText", FirstText,
+        {"FirstText", FirstText.Text(),
          {{"HELLO GUYS ! THIS IS OUR FIRST INTRO CALLED ", 44},
           {"\"", 1},
           {"KELP GARDENS", 12},
@@ -33,7 +33,7 @@ const std::vector<TextCase>& TextCases() {
            "FORGOTTEN !!!!",
            182}},
          240},
-        {"SecondText", SecondText,
+        {"SecondText", SecondText.Text(),
          {{" ", 1},
           {"WELL WE ARE SEARCHING FOR NEW MEMBERS, SO IF YOU HAVE SPECIAL SKILLS AND IF YOU WANT "
            "TO JOIN THE GREATEST GROUP OF THE WORLD : CALL OUR WHQ THE HUMMING-WIRES BBS ! AND "

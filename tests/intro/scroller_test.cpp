@@ -112,7 +112,7 @@ TEST_F(Scroller, ShowsBothTextsInTurnCharacterByCharacter) {
     WriteGlyphs(TestLowFont, [](int g, int r) { return r == 0 ? g : 0; });
     ShowingFirst = 0;
     ShowingSecond = 1;
-    const std::string first = Characters(FirstText), second = Characters(SecondText);
+    const std::string first = Characters(FirstText.Text()), second = Characters(SecondText.Text());
     const std::string expected = first + second + first + second + first.substr(0, 1);
 
     std::string shown;

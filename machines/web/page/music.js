@@ -69,9 +69,8 @@ const DorvaneMusic = (() => {
   let muted = false;
   let smooth = false;  // from the next start on
 
-  // Why the music cannot play in this page, or null when it can.
-  const unavailable = typeof MusicEngineBytes === "undefined" ? "music_engine.js did not load"
-    : typeof AudioWorkletNode !== "function" ? "this browser has no AudioWorklet" : null;
+  // Why the music cannot play in this browser, or null when it can.
+  const unavailable = typeof AudioWorkletNode !== "function" ? "this browser has no AudioWorklet" : null;
   const available = unavailable === null;
   // Called with the reason when a start does not sound after all, and once
   // it does.

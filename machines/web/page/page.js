@@ -43,7 +43,8 @@ const DorvanePage = (() => {
   const scriptFailure = (file) => `${file} ${DorvaneLoad.failures.get(file) ?? "is damaged"}`;
   // The music's scripts may have failed: then the intro runs as on a PC
   // without a Sound Blaster.
-  const music = typeof DorvaneMusic !== "undefined" && typeof MusicEngineBytes !== "undefined" ? DorvaneMusic : {
+  const musicLoaded = typeof DorvaneMusic !== "undefined" && typeof MusicEngineBytes !== "undefined";
+  const music = musicLoaded ? DorvaneMusic : {
     available: false,
     unavailable: scriptFailure(typeof DorvaneMusic === "undefined" ? "music.js" : "music_engine.js"),
     listeners: {},
@@ -93,7 +94,7 @@ const DorvanePage = (() => {
 
   function failToLoad(what) {
     if (page.state !== "loading") return;
-    say(`The intro cannot start: ${what}. ${DorvaneLoad.retry}`);
+    say(`The intro cannot start: ${what}; ${DorvaneLoad.retry}`);
     startButton.textContent = "Cannot start";
     startButton.disabled = true;
     progress.hidden = true;
@@ -106,9 +107,12 @@ const DorvanePage = (() => {
     setState("failed");
   }
 
+  // What the browser refuses another browser or sound device may play; a
+  // script of the page that failed, a reload may bring.
   function sayNoMusic(reason) {
     muteButton.hidden = smoothSound.hidden = true;
-    say(`No music: ${reason}. The intro runs without it; another browser or sound device may play it.`);
+    const remedy = musicLoaded ? "another browser or sound device may play it." : DorvaneLoad.retry;
+    say(`No music: ${reason}. The intro runs without it; ${remedy}`);
   }
   music.listeners.failed = (reason) => {
     page.music = "failed";
@@ -168,7 +172,8 @@ const DorvanePage = (() => {
   // fitted and smoothed, so that small text stays legible.
   function fitTextScreen() {
     const ratio = devicePixelRatio;
-    const fit = Math.min(stage.clientWidth / text.width, stage.clientHeight / text.height);
+    const room = stage.getBoundingClientRect();
+    const fit = Math.min(room.width / text.width, room.height / text.height);
     const whole = Math.floor(fit * ratio);
     const scale = whole >= ratio ? whole / ratio : fit;
     text.style.width = `${text.width * scale}px`;

@@ -98,8 +98,9 @@ UPRIGHT = (browser.PHONE["deviceMetrics"]["width"], browser.PHONE["deviceMetrics
 SIDEWAYS = UPRIGHT[::-1]
 PHONE_PIXEL_RATIO = browser.PHONE["deviceMetrics"]["pixelRatio"]
 
-# Chromium lays boxes out in 1/64 of a CSS pixel.
-LAYOUT_UNIT = 1 / 64 + 1e-9
+# How near a box's size must come to the one expected, in CSS pixels:
+# Chromium lays boxes out in 1/64 of one, and rounds each box on its own.
+LAYOUT_SLACK = 0.1
 
 # The ways of pressing a key on the intro's frame, by WebDriver's pointers.
 POINTER_KINDS = ["mouse", "pen", "touch"]
@@ -119,8 +120,8 @@ def randomised(path):
 # A copy of the page with one file missing or damaged, opened served or from
 # disk, and the start of the one line that says why.
 SERVED, FROM_DISK = "served", "from disk"
-RELOAD = "Reload the page"
-UNPACK = "Unpack the page's zip again"
+RELOAD = "; reload the page"
+UNPACK = "; unpack the page's zip again"
 LOAD_FAILURES = [
     ("dorvane.wasm", Path.unlink, SERVED, "dorvane.wasm did not load (HTTP 404", RELOAD),
     ("dorvane.wasm", cut, SERVED, "dorvane.wasm is damaged", RELOAD),
@@ -144,13 +145,15 @@ window.AudioContext = class {
 REFUSED_WORKLET = """
 AudioWorklet.prototype.addModule = () => Promise.reject(new DOMException("refused", "AbortError"));
 """
+ANOTHER_BROWSER = "; another browser or sound device may play it."
 MUSIC_FAILURES = [
-    ("music_engine.js missing", "music_engine.js", Path.unlink, None, "music_engine.js did not load"),
-    ("music_engine.js cut", "music_engine.js", cut, None, "music_engine.js is damaged"),
-    ("music.js missing", "music.js", Path.unlink, None, "music.js did not load"),
-    ("music.js cut", "music.js", cut, None, "music.js is damaged"),
-    ("the AudioContext refused", None, None, REFUSED_AUDIO_CONTEXT, "the browser cannot play sound at 12000 Hz"),
-    ("the worklet refused", None, None, REFUSED_WORKLET, "the browser refused the music's worklet"),
+    ("music_engine.js missing", "music_engine.js", Path.unlink, None, "music_engine.js did not load", RELOAD),
+    ("music_engine.js cut", "music_engine.js", cut, None, "music_engine.js is damaged", RELOAD),
+    ("music.js missing", "music.js", Path.unlink, None, "music.js did not load", RELOAD),
+    ("music.js cut", "music.js", cut, None, "music.js is damaged", RELOAD),
+    ("the AudioContext refused", None, None, REFUSED_AUDIO_CONTEXT, "the browser cannot play sound at 12000 Hz",
+     ANOTHER_BROWSER),
+    ("the worklet refused", None, None, REFUSED_WORKLET, "the browser refused the music's worklet", ANOTHER_BROWSER),
 ]
 
 
@@ -477,6 +480,7 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(button, ["Cannot start", True])
                     browser.press(driver, "#start", "mouse")
                     browser.keys(driver, browser.ENTER)
+                    browser.settle(driver)
                     self.assertEqual(driver.execute_script("return document.body.dataset.state;"), "failed")
 
     def test_music_that_cannot_sound_is_not_shown_playing(self):
@@ -484,7 +488,7 @@ class PageTest(unittest.TestCase):
         without music: the line says so and why, the page never says the
         music plays and hides the mute button."""
         with tempfile.TemporaryDirectory() as root, browser.served(root) as base:
-            for case, file, damage, script, says in MUSIC_FAILURES:
+            for case, file, damage, script, says, remedy in MUSIC_FAILURES:
                 with self.subTest(case), browser.chromium() as driver:
                     folder = page_copy(root, case, file, damage)
                     if script:
@@ -495,12 +499,26 @@ class PageTest(unittest.TestCase):
                     line = browser.wait_for(driver, "DorvanePage.message")
                     self.assertTrue(line.startswith(f"No music: {says}"), line)
                     self.assertIn("The intro runs without it", line)
+                    self.assertIn(remedy, line)
                     self.assertNotIn("\n", line)
                     self.assertIn(driver.execute_script("return DorvanePage.music;"), ["none", "failed"])
                     self.assertTrue(driver.execute_script("return document.getElementById('mute').hidden;"))
                     self.assertEqual(self.state(driver), "running")
                     self.end_with_key(driver, "x", after_frames=0)
                     self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
+
+    def test_an_error_while_the_intro_runs_is_said(self):
+        """A fault of the runtime while the intro runs (here its key input
+        made to throw) stops it with a line that says so, not a silent
+        frame."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, 0)
+            driver.execute_script("Module.page.takeKey = () => { throw new Error('the keyboard broke'); };")
+            browser.wait_for(driver, "DorvanePage.state === 'failed'")
+            self.assertEqual(driver.execute_script("return DorvanePage.message;"),
+                             "The intro stopped on an error (the keyboard broke). Reload the page to watch it again.")
 
     def test_a_press_while_loading_starts_the_intro_once_loaded(self):
         """While dorvane.wasm is half down the page shows how far it is and
@@ -584,10 +602,12 @@ class PageTest(unittest.TestCase):
             for stroke, focus in [(browser.TAB, "mute"), (browser.TAB, "fullscreen"),
                                   ((browser.SHIFT, browser.TAB), "mute")]:
                 browser.keys(driver, stroke)
+                browser.settle(driver)
                 self.assertEqual(driver.execute_script(focused), focus, f"after {stroke!r}")
             for stroke, state in [(browser.ENTER, [True, "Unmute"]), (" ", [False, "Mute"]),
                                   ("m", [True, "Unmute"]), ("M", [False, "Mute"])]:
                 browser.keys(driver, stroke)
+                browser.settle(driver)
                 self.assertEqual(driver.execute_script(muted), state, f"after {stroke!r}")
             pressed_at = driver.execute_script("return DorvanePage.framesShown;")
             self.wait_for_frames(driver, pressed_at + 2 * FRAMES_PER_CHARACTER)
@@ -635,6 +655,7 @@ class PageTest(unittest.TestCase):
             (1000, 780, 3, 960, True),  # four device pixels a pixel
             (600, 500, 1, 600, False),
             (390, 844, 3, 390, False),  # a phone held upright
+            (844, 390, 3, 700, False),  # and sideways: all the width beside the controls
         ]
         with browser.served(WEB_DIR) as base, browser.chromium() as driver:
             self.open(driver, url=f"{base}/index.html")
@@ -648,9 +669,9 @@ class PageTest(unittest.TestCase):
                         "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
                     rectangle = browser.wait_for(
                         driver, f"Math.abs(document.getElementById('text').getBoundingClientRect().width"
-                                f" - {shown_width}) < {LAYOUT_UNIT} && document.getElementById('text')"
+                                f" - {shown_width}) < {LAYOUT_SLACK} && document.getElementById('text')"
                                 f".getBoundingClientRect().toJSON()")
-                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_UNIT)
+                    self.assertAlmostEqual(rectangle["height"], shown_width * 400 / 720, delta=LAYOUT_SLACK)
                     rendering = driver.execute_script(
                         "return getComputedStyle(document.getElementById('text')).imageRendering;")
                     self.assertEqual(rendering, "pixelated" if crisp else "auto")

@@ -143,6 +143,25 @@ constexpr uint8_t FirstTempo = 0x20;
 constexpr uint8_t StartSpeed = 6;
 constexpr uint8_t StartTempo = 125;
 
+// The first MOD format (Ultimate SoundTracker and the SoundTrackers after
+// it): no signature, 15 instruments, then the song's length, a byte read
+// as the tempo and the order list; the patterns from byte 600. A looped
+// instrument's loop start is in bytes, and the sample plays from there.
+constexpr uint16_t SoundTrackerInstruments = 15;
+constexpr uint16_t SoundTrackerHeaderBytes = 600;
+constexpr uint16_t SongAfterInstruments = 0;  // the song's length, then the tempo (or restart) byte, then the order
+constexpr uint16_t OrderAfterInstruments = 2;
+constexpr uint16_t LongestSoundTrackerSample = 0x8000;  // words
+// SoundTracker's tempo byte t sets the Amiga's timer to (240 - t) * 122
+// ticks of its 709379 Hz clock: PaulaClock / ((240 - t) * 244) beats a
+// minute. 0 and 120 mean ProTracker's 125; above 220 there is no such tempo.
+constexpr uint8_t SoundTrackerDefaultTempo = 120;
+constexpr uint8_t SoundTrackerTempoBase = 240;
+constexpr uint8_t SoundTrackerTimerScale = 244;
+constexpr uint8_t SoundTrackerMaxTempo = 220;
+// SoundTracker's Fxx reads only the low nibble, and always as a speed.
+constexpr uint8_t SoundTrackerSpeedMask = 0x0F;
+
 // The four-channel signatures.
 constexpr uint8_t SignatureCount = 4;
 inline constexpr char Signatures[SignatureCount][SignatureBytes + 1] = {"M.K.", "M!K!", "4CHN", "FLT4"};

@@ -50,6 +50,7 @@ std::vector<ComparedModule> ComparedModules() {
     for (const player_test::Fixture& fixture : player_test::TempoChanges())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Retimed});
     modules.push_back({"GarbagePastTheSong", player_test::GarbagePastTheSong(), Kind::Clear});
+    modules.push_back({"SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong()), Kind::Clear});
     for (const player_test::Fixture& fixture : player_test::ProTrackerCases())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Departing});
     std::istringstream files(REFERENCE_MODULE_FILES);

@@ -29,7 +29,6 @@ constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}}};
 // ProTracker's own: no period past 3FFh.
 constexpr CellLayout ProTrackerCells = {4, {{0x0C, 0}, {0, 0}, {0, 0}, {0, 0}}};
 
-uint16_t WordAt(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // Whether every cell of the stored patterns follows `cells`: the patterns'
 // rows hold the cells one after another.
@@ -58,9 +57,9 @@ Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t pattern
     uint32_t noiseRunnerSampleBytes = 0;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
-        if (WordAt(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
+        if (mod::BigEndianWord(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
             modsGrave = false;
-        noiseRunnerSampleBytes += uint32_t{WordAt(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
+        noiseRunnerSampleBytes += uint32_t{mod::BigEndianWord(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
     }
     if (modsGrave) return Refusal::ModsGrave;
     const uint32_t ownPatterns = cells * mod::CellBytes;

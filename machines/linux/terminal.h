@@ -38,13 +38,14 @@ public:
 private:
     termios savedMode_;
     bool keySeen_ = false;
+    std::string keyKeptProblem_;  // why the key could not go back to the shell
     ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now
     std::string output_;
     std::string failure_;
-    void Write(std::string_view text);  // to standard output; a failure is kept
+    bool Write(std::string_view text);  // to standard output; false, the failure kept, when it fails
     void Fit();
     void Take();
     void GiveBack();

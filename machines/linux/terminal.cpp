@@ -114,16 +114,19 @@ void Terminal::Take() {
     termios mode = savedMode_;
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+    Write(TakeScreen);
     shown_.clear();
+}
+
+bool Terminal::Write(std::string_view text) {
+    const bool written = WriteAll(STDOUT_FILENO, text);
+    if (!written && failure_.empty()) failure_ = std::string("cannot write to standard output: ") + std::strerror(errno);
+    return written;
 }
 
 // The screen, the cursor and the settings as they were. TCSANOW keeps the
 // input queue: the key that ended the intro is the shell's.
-void Terminal::GiveBack() {
-    WriteAll(STDOUT_FILENO, GiveScreenBack);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
-}
+void Terminal::GiveBack() { RestoreTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_); }
 
 // Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
 // or anybody's SIGSTOP), or where no stop could happen (a process group the
@@ -184,7 +187,7 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
     // A frame that did not reach the terminal whole is drawn whole next time.
-    if (WriteAll(STDOUT_FILENO, output_)) shown_ = cells;
+    if (Write(output_)) shown_ = cells;
     else shown_.clear();
     output_.clear();
 }

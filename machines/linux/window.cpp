@@ -338,7 +338,9 @@ void Window::ToggleFullScreen() {
 void Window::SaveScreenshot() const {
     if (!last_) return;
     const std::string name = NextNumberedName(".png");
-    if (!WriteScreenshot(*last_, name)) std::fprintf(stderr, "dorvane: cannot write %s\n", name.c_str());
+    OutputFile file(name);
+    if (!WriteScreenshot(*last_, file))
+        std::fprintf(stderr, "dorvane: cannot write %s: %s\n", name.c_str(), file.Problem().c_str());
 }
 
 }  // namespace host

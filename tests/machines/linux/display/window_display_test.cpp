@@ -176,6 +176,20 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
         EXPECT_EQ(written.rgb, expected.rgb);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+
+    // Where no file can be made (the current directory removed: as root no
+    // permission would stop us), one line says which and why.
+    const auto gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    Pushed(SDL_KEYDOWN, SDLK_F12);
+    testing::internal::CaptureStderr();
+    window.TakeKeyPresses();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(here);
+    const std::string line = "dorvane: cannot write dorvane-0001.png: ";
+    EXPECT_TRUE(said.starts_with(line) && said.size() > line.size() + 1 && said.ends_with("\n")) << said;
 }
 
 // F9 starts a recording of what the window shows and ends it; the title

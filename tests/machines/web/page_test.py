@@ -505,6 +505,32 @@ class PageTest(unittest.TestCase):
                     self.end_with_key(driver, "x", after_frames=0)
                     self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
 
+    def test_music_refused_once_plays_on_the_next_run(self):
+        """An AudioContext refused once: that run says so without music, the
+        next one plays, its line and the mute button back as they were."""
+        refused_once = """
+            let refusals = 1;
+            window.AudioContext = class extends AudioContext {
+              constructor(...options) {
+                if (refusals-- > 0) throw new DOMException("busy", "NotSupportedError");
+                super(...options);
+              }
+            };
+        """
+        shown = "return [DorvanePage.message, document.getElementById('mute').hidden];"
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": refused_once})
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            browser.wait_for(driver, "DorvanePage.music === 'failed'")
+            line, mute_hidden = driver.execute_script(shown)
+            self.assertTrue(line.startswith("No music: the browser cannot play sound"), line)
+            self.assertTrue(mute_hidden)
+            self.end_with_key(driver, "x", after_frames=FRAMES_PER_CHARACTER)
+            browser.click(driver, "#again")
+            browser.wait_for(driver, "DorvanePage.music === 'playing'")
+            self.assertEqual(driver.execute_script(shown), ["", False])
+
     def test_an_error_while_the_intro_runs_is_said(self):
         """A fault of the runtime while the intro runs (here its key input
         made to throw) stops it with a line that says so, not a silent

@@ -1,5 +1,7 @@
 #include "machines/linux/standard_output.h"
 
+#include <string>
+
 #include <unistd.h>
 
 namespace host {
@@ -13,7 +15,10 @@ bool WriteAll(int descriptor, std::string_view text) {
     return true;
 }
 
-void WriteStandardOutput(std::string_view text) {
+void WriteStandardOutput(std::string_view dosText) {
+    std::string text;
+    for (size_t i = 0; i < dosText.size(); ++i)
+        if (!dosText.substr(i).starts_with("\r\n")) text += dosText[i];
     if (!WriteAll(STDOUT_FILENO, text)) WriteAll(STDERR_FILENO, text);
 }
 

@@ -4,7 +4,6 @@
 #include "intro/screen.h"
 
 Dot Dots[DotCount];
-Dot PrevDots[DotCount];
 
 namespace {
 constexpr uint16_t StartColumns = 319;  // a dot never starts in the last column
@@ -27,7 +26,7 @@ void MoveDots() {
     uint8_t step = 1;
     for (uint16_t i = 0; i < DotCount; ++i) {
         Dot& dot = Dots[i];
-        const Dot& prev = PrevDots[i] = dot;
+        const Dot prev = dot;
         if (GetPixel(prev.x, prev.y) < FirstPictureColour) PutPixel(prev.x, prev.y, Blank);
         dot.x += step;
         if (dot.x > LastColumn) dot.x = 0;

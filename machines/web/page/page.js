@@ -50,6 +50,7 @@ const DorvanePage = (() => {
     listeners: {},
     muted: false,
     playing: false,
+    prepare() {},
     setVolumes() {},
     stop() {},
   };
@@ -253,10 +254,12 @@ const DorvanePage = (() => {
     }
   }
 
-  // A start asked for while loading waits for the page to be ready.
+  // A start asked for while loading waits for the page to be ready; its
+  // gesture readies the music's output meanwhile.
   function requestStart() {
     if (page.state === "loading") {
       page.startRequested = true;
+      music.prepare();
       showProgress();
     } else {
       run();

@@ -548,15 +548,18 @@ class PageTest(unittest.TestCase):
         """While dorvane.wasm is half down the page shows how far it is and
         neither the mute nor the full-screen button; a click, a tap or Enter
         then is kept, and the intro starts as soon as the page is ready, with
-        its music, in a browser that lets it sound only after a gesture."""
-        presses = {
-            "a click": lambda driver: browser.press(driver, "#start", "mouse", offset=self.corner(driver, "#start")),
-            "a tap": lambda driver: browser.press(driver, "#start", "touch"),
-            "Enter": lambda driver: browser.keys(driver, browser.ENTER),
+        its music, in a browser that lets it sound only inside a gesture: the
+        press made its AudioContext."""
+        presses = {  # and the event the browser takes for the gesture
+            "a click": (lambda driver: browser.press(driver, "#start", "mouse", offset=self.corner(driver, "#start")),
+                        "click"),
+            "a tap": (lambda driver: browser.press(driver, "#start", "touch"), "click"),
+            "Enter": (lambda driver: browser.keys(driver, browser.ENTER), "keydown"),
         }
-        for name, press in presses.items():
+        for name, (press, gesture) in presses.items():
             with self.subTest(name), browser.served_holding(WEB_DIR) as (base, server), \
                     browser.chromium(autoplay_policy="user-gesture-required", page_load_strategy="eager") as driver:
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_GESTURES})
                 held = server.held["/dorvane.wasm"] = threading.Event()
                 driver.get(f"{base}/index.html")
                 size = (WEB_DIR / "dorvane.wasm").stat().st_size
@@ -574,6 +577,8 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(hidden, [True, True], "the buttons wait until they work")
                 press(driver)
                 browser.wait_for(driver, "DorvanePage.startRequested")
+                self.assertEqual(driver.execute_script("return audioGestures;"), [["create", gesture], ["resume", gesture]],
+                                 "the music's AudioContext made inside the press")
                 self.assertTrue(driver.execute_script(
                     "return document.getElementById('start-button').textContent.startsWith('Starts when loaded');"))
                 held.set()

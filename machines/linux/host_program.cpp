@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -75,13 +77,12 @@ MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, Clock
     return {nullptr, std::make_unique<SdlAudio>()};
 }
 
-bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
+bool SaveScreenshot(const pc::Vga& vga, OutputFile& file, const std::string& path) {
     const pc::ShownFrame* frame = vga.LastShown();
-    const char* problem = !frame                            ? "no frame was shown in mode 13h for"
-                          : !WriteScreenshot(*frame, path) ? "cannot write"
-                                                           : nullptr;
-    if (problem) std::fprintf(stderr, "dorvane: %s %s\n", problem, path.c_str());
-    return !problem;
+    if (!frame) file.Abandon("no frame was shown in mode 13h");
+    else if (WriteScreenshot(*frame, file)) return true;
+    std::fprintf(stderr, "dorvane: cannot write the screenshot %s: %s\n", path.c_str(), file.Problem().c_str());
+    return false;
 }
 
 // What the intro reads: no output may be one of these.
@@ -101,6 +102,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     }
     const FrontEndChoice choice = *resolved;
     std::unique_ptr<pc::Clock> clock = ClockFor(choice);
+    // Every output's file is made now, in its target's folder, and put in place at the end.
+    std::optional<OutputFile> screenshot;
+    if (!options.screenshot.empty()) screenshot.emplace(options.screenshot);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<VideoRecorder> recorder;  // made once the machine's frame rate is known
@@ -156,7 +160,8 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
-        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        std::fprintf(stderr, "dorvane: cannot write the audio recording %s: %s\n", options.recordAudio.c_str(),
+                     recording->Problem().c_str());
         if (code == 0) code = OutputFileExitCode;
     } else if (recording && recording->Full()) {
         std::fprintf(stderr, "dorvane: the audio recording %s stopped at WAV's 4 GiB limit; it holds the music up to there\n",
@@ -169,7 +174,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
                      why.empty() ? "" : ": ", why.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
-    if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
+    if (screenshot && !SaveScreenshot(machine.vga, *screenshot, options.screenshot))
         return code != 0 ? code : OutputFileExitCode;
     return code;
 }
@@ -182,8 +187,12 @@ int RunHostProgram(std::span<const char* const> arguments) {
         return UsageExitCode;
     }
     if (parsed.options.help || parsed.options.version) {
+        errno = 0;
         std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
-        return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        std::fprintf(stderr, "dorvane: cannot write to standard output: %s\n",
+                     errno ? std::strerror(errno) : "a write failed");
+        return OutputFileExitCode;
     }
     const Options& options = parsed.options;
     std::error_code error;

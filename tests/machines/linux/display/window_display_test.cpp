@@ -93,6 +93,9 @@ protected:
         EXPECT_EQ(pc.Run(RunIntro), 0);
     }
 
+    // F11 at one frame, F11 again later: the picture whole both times.
+    void FullScreenAndBack(host::CanvasKind kind);
+
     XDisplay x;
     std::unique_ptr<WatchedWindow> watched;
 };
@@ -173,6 +176,20 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
         EXPECT_EQ(written.rgb, expected.rgb);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+
+    // Where no file can be made (the current directory removed: as root no
+    // permission would stop us), one line says which and why.
+    const auto gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    Pushed(SDL_KEYDOWN, SDLK_F12);
+    testing::internal::CaptureStderr();
+    window.TakeKeyPresses();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(here);
+    const std::string line = "dorvane: cannot write dorvane-0001.png: ";
+    EXPECT_TRUE(said.starts_with(line) && said.size() > line.size() + 1 && said.ends_with("\n")) << said;
 }
 
 // F9 starts a recording of what the window shows and ends it; the title
@@ -206,6 +223,39 @@ TEST_F(WindowOnDisplay, RecordingKeyWritesWhatTheWindowShowsAsANumberedVideoHere
     ASSERT_EQ(pictures.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i) ASSERT_TRUE(pictures[i] == shown[i]) << "picture " << i;
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0003.mkv"));
+}
+
+// F11 on to full screen and back, on an X server without a window manager
+// (Xvfb alone), where the window keeps its size: the whole picture is drawn
+// for the size the window has, on both ways.
+TEST_F(WindowOnDisplay, FullScreenWithoutAWindowManagerKeepsTheWholePicture) {
+    for (const host::CanvasKind kind : {host::CanvasKind::SharedImage, host::CanvasKind::WindowSurface}) {
+        SCOPED_TRACE(kind == host::CanvasKind::SharedImage ? "shared image" : "SDL's window surface");
+        FullScreenAndBack(kind);
+    }
+}
+
+void WindowOnDisplay::FullScreenAndBack(host::CanvasKind kind) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock, kind);
+    constexpr uint64_t On = 10, Grabbed = 30, Off = 40, KeyAfter = 60;
+    std::string fullScreen;
+    RunIntroFor(*pc, window, KeyAfter, [&](uint64_t frame) {
+        // Pressed at a frame, seen at the next.
+        if (frame == On || frame == Off) Pushed(SDL_KEYDOWN, SDLK_F11);
+        if (frame != Grabbed) return;
+        const auto shown = x.Find("dorvane");
+        ASSERT_TRUE(shown);
+        const std::string shot = (folder / "full.png").string();
+        ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
+        fullScreen = Compare(x.Grab(*shown), host::ReadScreenshot(shot));
+    });
+    EXPECT_EQ(fullScreen, "") << "in full screen";
+    const std::string shot = (folder / "back.png").string();
+    ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
+    const auto shown = x.Find("dorvane");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Compare(x.Grab(*shown), host::ReadScreenshot(shot)), "") << "back from full screen";
 }
 
 TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {

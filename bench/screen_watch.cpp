@@ -23,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "machines/linux/host_program.h"
 #include "machines/linux/screenshot.h"
 
 namespace {
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "screen_watch: no display\n");
-        return 69;
+        return host::UnavailableExitCode;
     }
     const auto start = Clock::now();
     const pid_t child = fork();

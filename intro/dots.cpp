@@ -4,7 +4,6 @@
 #include "intro/screen.h"
 
 Dot Dots[DotCount];
-Dot PrevDots[DotCount];
 
 namespace {
 constexpr uint16_t StartColumns = 319;  // a dot never starts in the last column
@@ -26,9 +25,7 @@ void PlaceDots() {
 // A dot stays in its row: the row's offset is worked out once a dot.
 void MoveDots() {
     uint8_t step = 1;
-    for (uint16_t i = 0; i < DotCount; ++i) {
-        Dot& dot = Dots[i];
-        PrevDots[i] = dot;
+    for (Dot& dot : Dots) {
         const uint16_t row = dot.y * ScreenWidth;
         if (ReadVideo(row + dot.x) < FirstPictureColour) WriteVideo(row + dot.x, Blank);
         dot.x += step;

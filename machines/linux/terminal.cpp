@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -48,11 +51,14 @@ termios KeyboardSettings() {
 // What the keyboard has typed so far, read from the terminal. A key whose
 // bytes start with Esc (Esc itself, an arrow's or function key's sequence)
 // stays read; anything else goes back into the input queue, for the shell.
-void TakeOnlyEscapeSequences(int terminal) {
+// Returns why it could not go back (a kernel without TIOCSTI), or nothing.
+std::string TakeOnlyEscapeSequences(int terminal) {
     char typed[64];
     const ssize_t count = ::read(terminal, typed, sizeof typed);
-    if (count <= 0 || typed[0] == Escape) return;
-    for (ssize_t i = 0; i < count; ++i) ::ioctl(terminal, TIOCSTI, &typed[i]);
+    if (count <= 0 || typed[0] == Escape) return {};
+    for (ssize_t i = 0; i < count; ++i)
+        if (::ioctl(terminal, TIOCSTI, &typed[i]) != 0) return std::strerror(errno);
+    return {};
 }
 
 // Mean colour of the source pixels [x0, x1) x [y0, y1).
@@ -97,6 +103,9 @@ Terminal::~Terminal() {
     GiveBack();
     ReleaseStops();
     if (StopAsked()) StopNow();  // a Ctrl-Z that came after the last frame
+    if (!keyKeptProblem_.empty())
+        std::fprintf(stderr, "dorvane: the key that ended the intro could not be left for the shell (%s)\n",
+                     keyKeptProblem_.c_str());
 }
 
 // Keys count at once and unseen; the picture on a screen of its own, with no
@@ -169,8 +178,9 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         output_ += UpperHalf;
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
-    shown_ = cells;
-    WriteAll(STDOUT_FILENO, output_);
+    // A frame that did not reach the terminal whole is drawn whole next time.
+    if (WriteAll(STDOUT_FILENO, output_)) shown_ = cells;
+    else shown_.clear();
     output_.clear();
 }
 
@@ -180,7 +190,7 @@ unsigned Terminal::TakeKeyPresses() {
     if (keySeen_) return 0;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     keySeen_ = ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
-    if (keySeen_) TakeOnlyEscapeSequences(STDIN_FILENO);
+    if (keySeen_) keyKeptProblem_ = TakeOnlyEscapeSequences(STDIN_FILENO);
     return keySeen_ ? 1 : 0;
 }
 

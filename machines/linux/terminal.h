@@ -36,6 +36,7 @@ public:
 private:
     termios savedMode_;
     bool keySeen_ = false;
+    std::string keyKeptProblem_;  // why the key could not go back to the shell
     ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based

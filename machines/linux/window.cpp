@@ -14,6 +14,7 @@
 
 #include "machines/linux/numbered_name.h"
 #include "machines/linux/screenshot.h"
+#include "machines/linux/standard_output.h"
 #include "machines/linux/window_icon.h"
 #include "hardware/vga_registers.h"
 
@@ -46,7 +47,17 @@ int InitVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return WithoutStandardError([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); });
+}
+
+// Why no window opens: no display named, or none answering where named.
+std::string NoDisplay() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* display = std::getenv(variable))
+            named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + display;
+    return (named.empty() ? "no display to open a window on" : "no display answers at " + named) +
+           " (try --terminal or --headless)";
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -148,10 +159,10 @@ int Placement::RowTop(int row) const {
 }
 
 Window::Window(pc::Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(preferred) {
-    if (InitVideo() != 0) Fail("SDL video");
+    if (InitVideo() != 0) throw std::runtime_error(NoDisplay());
     if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
+        throw std::runtime_error(NoDisplay());
     }
     window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                vga::ScreenWidth * InitialScale, LogicalHeight * InitialScale,

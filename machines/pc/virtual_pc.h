@@ -35,7 +35,7 @@ public:
     Vga vga;
     Keyboard keyboard;
     DosFiles files;
-    std::optional<Dsp> dsp;  // at 220h when the machine has a Sound Blaster
+    std::optional<Dsp> dsp;  // at the standard base when the machine has a Sound Blaster
     ModulePlayer& Player() { return *player_; }
 
     // Where frames, music and keys go from now on; none: nowhere.

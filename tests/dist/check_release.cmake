@@ -155,13 +155,40 @@ elseif(CHECK STREQUAL "man_page")
       list(APPEND failures "the man page has no entry for --${option}")
     endif()
   endforeach()
-  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS COPYRIGHT)
+  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS EXAMPLES
+                          "REPORTING BUGS" COPYRIGHT)
     if(NOT man MATCHES "\n\\.SH \"?${section}\"?\n")
       list(APPEND failures "the man page has no section ${section}")
     endif()
   endforeach()
   if(NOT man MATCHES "\n\\.TH DORVANE \"6\" [^\n]* \"dorvane ${VERSION}\" \"Games\"")
     list(APPEND failures "the man page's title line names no section 6, version ${VERSION} and Games")
+  endif()
+  # As man shows it, at any width: no word hyphenated at a line's end (a
+  # file name such as dorvane-NNNN.png or .../copyright stays whole); the
+  # examples run the README's three commands and a recording; --help says
+  # what it does.
+  foreach(width IN ITEMS 60 80 120)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=${width} man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+      OUTPUT_VARIABLE shown ERROR_VARIABLE complaints)
+    string(REGEX MATCHALL "[^\n]*‐\n" hyphenated "${shown}")  # U+2010, man's hyphen
+    if(hyphenated OR NOT shown MATCHES "EXAMPLES" OR complaints)
+      list(APPEND failures "man at ${width} columns: hyphenated ${hyphenated} ${complaints}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=200 man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+    OUTPUT_VARIABLE shown ERROR_QUIET)
+  string(REGEX REPLACE ".*\nEXAMPLES" "" examples "${shown}")
+  string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+  foreach(example IN ITEMS "\n +dorvane\n" "\n +dorvane --terminal\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --screenshot [^ ]+\\.png --record-audio [^ ]+\\.wav\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --record-video [^ \n]+\n")
+    if(NOT examples MATCHES "${example}")
+      list(APPEND failures "the man page's EXAMPLES have no '${example}': ${examples}")
+    endif()
+  endforeach()
+  if(NOT shown MATCHES "\n +-h, --help\n +print this help")
+    list(APPEND failures "the man page does not say what --help does")
   endif()
 elseif(CHECK STREQUAL "lintian")
   # Debian's own check of the package: not one tag, the informational and

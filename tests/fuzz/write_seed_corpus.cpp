@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/player/fixture_modules.h"
@@ -31,12 +32,19 @@ int main(int argc, char** argv) {
         std::cerr << "usage: write_seed_corpus FOLDER\n";
         return 64;
     }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::vector<player_test::Fixture> modules = player_test::EffectFamilies();
     modules.push_back({"Busy", player_test::BusyModule()});
     modules.push_back({"Large", LargeModule()});
-    for (const player_test::Fixture& fixture : modules) {
-        const std::vector<uint8_t> file = mod::WriteModule(fixture.module);
-        std::ofstream out(std::string(argv[1]) + "/" + fixture.name + ".mod", std::ios::binary);
+    for (const player_test::Fixture& fixture : modules) files.emplace_back(fixture.name, mod::WriteModule(fixture.module));
+    // 15-instrument modules, at the default tempo byte and another, and the
+    // UNIC file that ProTracker's size would pass.
+    files.emplace_back("SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong()));
+    files.emplace_back("SoundTrackerTempo", player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 150));
+    files.emplace_back("SoundTrackerArpeggio", player_test::SoundTrackerFile(player_test::EffectFamilies().front().module));
+    files.emplace_back("Unic", player_test::UnicFileOfProTrackersSize());
+    for (const auto& [name, file] : files) {
+        std::ofstream out(std::string(argv[1]) + "/" + name + ".mod", std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         if (!out) return 1;
     }

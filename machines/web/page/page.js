@@ -7,7 +7,7 @@
 "use strict";
 
 const DorvanePage = (() => {
-  const CursorBlinkMilliseconds = 16 * 1000 / 70.086;  // 16 frames on, 16 off
+  const CursorBlinkMilliseconds = 16 * 1000 * 1000 / @VGA_FRAME_MILLIHERTZ@;  // 16 frames on, 16 off
   const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "Fn", "OS"]);
   const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08};

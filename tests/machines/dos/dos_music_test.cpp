@@ -98,6 +98,28 @@ TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
     EXPECT_EQ(sound.timeSet, time);
 }
 
+// dorvane.exe reads a module of 15 instruments (patterns from byte 600,
+// each looped sample from its loop start) and plays the funk repeat in its
+// module memory, as the engine renders both on the host.
+TEST(DosMusic, PlaysSoundTrackersModulesAndTheFunkRepeatAsOurEngine) {
+    mod::Module funk;
+    for (const player_test::Fixture& fixture : player_test::EffectFamilies())
+        if (std::string(fixture.name) == "InvertLoop") funk = fixture.module;
+    const std::vector<uint8_t> modules[] = {player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100),
+                                            mod::WriteModule(funk)};
+    for (const std::vector<uint8_t>& module : modules) {
+        FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false, SoundMachine{.module = module}, 12});
+        machine.Run();
+        ASSERT_EQ(machine.exitCode, 0);
+        ASSERT_EQ(MusicStatus(machine), 0);
+        const std::vector<uint8_t>& samples = machine.sound.samples;
+        ASSERT_GT(samples.size(), 4 * ChainInterval);
+        const uint64_t playing = samples.size() - 1;  // the last is the stop's silence
+        player_test::EngineRun host(module, TimerRate);
+        EXPECT_EQ(std::vector<uint8_t>(samples.begin(), samples.end() - 1), host.Render(playing));
+    }
+}
+
 // Every way out while the music plays stops it first: the timer back at
 // its standard rate, vector 08h as before, the speaker off, memory freed.
 struct ExitCase {

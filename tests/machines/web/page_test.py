@@ -505,6 +505,19 @@ class PageTest(unittest.TestCase):
                     self.end_with_key(driver, "x", after_frames=0)
                     self.assertEqual(driver.execute_script("return DorvanePage.exitCode;"), 0)
 
+    def test_an_error_while_the_intro_runs_is_said(self):
+        """A fault of the runtime while the intro runs (here its key input
+        made to throw) stops it with a line that says so, not a silent
+        frame."""
+        with browser.served(WEB_DIR) as base, browser.chromium() as driver:
+            self.open(driver, url=f"{base}/index.html")
+            browser.click(driver, "#start-button")
+            self.wait_for_frames(driver, 0)
+            driver.execute_script("Module.page.takeKey = () => { throw new Error('the keyboard broke'); };")
+            browser.wait_for(driver, "DorvanePage.state === 'failed'")
+            self.assertEqual(driver.execute_script("return DorvanePage.message;"),
+                             "The intro stopped on an error (the keyboard broke). Reload the page to watch it again.")
+
     def test_a_press_while_loading_starts_the_intro_once_loaded(self):
         """While dorvane.wasm is half down the page shows how far it is and
         neither the mute nor the full-screen button; a click, a tap or Enter

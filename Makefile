@@ -85,8 +85,10 @@ FUZZ_SEED ?= 0
 FUZZ_RUNS ?= -1
 FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
 # The module targets: inputs as large as a module DOS can hold (libFuzzer's
-# own limit is the largest seed's size) and the format's signatures.
-FUZZ_MODULE_OPTIONS := -max_len=1048576 -dict=tests/fuzz/mod.dict
+# own limit is the largest seed's size), tried at every length from the
+# start (libFuzzer would grow its inputs slowly from small ones), and the
+# format's signatures.
+FUZZ_MODULE_OPTIONS := -max_len=1048576 -len_control=0 -dict=tests/fuzz/mod.dict
 FUZZ_OPTIONS_player_fuzz := $(FUZZ_MODULE_OPTIONS)
 FUZZ_OPTIONS_module_fuzz := $(FUZZ_MODULE_OPTIONS)
 fuzz:

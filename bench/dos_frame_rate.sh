@@ -22,7 +22,7 @@ done
 # The VGA's frame rate, from the header that names it.
 millihertz=$(sed -n 's/^#define VGA_FRAME_MILLIHERTZ \([0-9]*\).*/\1/p' "$(dirname "$0")/../hardware/vga_registers.h")
 # The base the build's DOSBox configuration gives the card.
-sbbase=$(sed -n 's/^sbbase=//p' "$build/machines/dos/dosbox.conf")
+sbbase=$(sed -n 's/^sbbase=//p' "$build"/release/dorvane-*-dos/dosbox.conf)
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 3000
 key_tests=263

@@ -34,8 +34,12 @@ std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
     return {};
 }
 
-std::string TakeFileName(std::string& name, std::string_view value, std::string_view option) {
+// A file name of the format `extension` (".png": FILE.png, in either case).
+std::string TakeFileName(std::string& name, std::string_view value, std::string_view option,
+                         std::string_view extension) {
     if (value.empty()) return std::string(option) + " needs a file name";
+    if (LowerExtension(std::string(value)) != extension)
+        return std::string(option) + " writes FILE" + std::string(extension) + ", not '" + std::string(value) + "'";
     name = value;
     return {};
 }
@@ -63,11 +67,7 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"screenshot", "FILE.png",
-           [](Options& o, std::string_view value) -> std::string {
-               if (LowerExtension(std::string(value)) != ".png")
-                   return "--screenshot writes FILE.png, not '" + std::string(value) + "'";
-               return TakeFileName(o.screenshot, value, "--screenshot");
-           }},
+           [](Options& o, std::string_view value) { return TakeFileName(o.screenshot, value, "--screenshot", ".png"); }},
     Option{"no-sound-card", "", [](Options& o, std::string_view) -> std::string {
                o.soundCard = false;
                return {};
@@ -85,7 +85,9 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"record-audio", "FILE.wav",
-           [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
+           [](Options& o, std::string_view value) {
+               return TakeFileName(o.recordAudio, value, "--record-audio", ".wav");
+           }},
     Option{"vsync", "", [](Options& o, std::string_view) -> std::string {
                o.vsync = true;
                return {};

@@ -114,16 +114,19 @@ void Terminal::Take() {
     termios mode = savedMode_;
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+    Write(TakeScreen);
     shown_.clear();
+}
+
+bool Terminal::Write(std::string_view text) {
+    const bool written = WriteAll(STDOUT_FILENO, text);
+    if (!written && failure_.empty()) failure_ = std::string("cannot write to standard output: ") + std::strerror(errno);
+    return written;
 }
 
 // The screen, the cursor and the settings as they were. TCSANOW keeps the
 // input queue: the key that ended the intro is the shell's.
-void Terminal::GiveBack() {
-    WriteAll(STDOUT_FILENO, GiveScreenBack);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
-}
+void Terminal::GiveBack() { RestoreTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_); }
 
 // Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
 // or anybody's SIGSTOP), or where no stop could happen (a process group the
@@ -138,7 +141,13 @@ void Terminal::FollowStopsAndContinues() {
     if (Continued() || stopAsked) Take();
 }
 
-// The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
+PictureCells FitPicture(int width, int height) {
+    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
+    const int rows = std::max(1, columns * 3 / 4 / 2);
+    return {columns, rows, (width - columns) / 2, (height - rows) / 2};
+}
+
+// The picture as large as the terminal's size allows.
 void Terminal::Fit() {
     winsize size{};
     int width = FallbackColumns, height = FallbackRows;
@@ -146,13 +155,12 @@ void Terminal::Fit() {
         width = size.ws_col;
         height = size.ws_row;
     }
-    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
-    const int rows = std::max(1, columns * 3 / 4 / 2);
-    if (columns == columns_ && rows == rows_) return;
-    columns_ = columns;
-    rows_ = rows;
-    left_ = (width - columns) / 2;
-    top_ = (height - rows) / 2;
+    const PictureCells fit = FitPicture(width, height);
+    if (fit.columns == columns_ && fit.rows == rows_) return;
+    columns_ = fit.columns;
+    rows_ = fit.rows;
+    left_ = fit.left;
+    top_ = fit.top;
     shown_.clear();
     output_ += "\x1b[0m\x1b[2J";
 }
@@ -179,7 +187,7 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
     // A frame that did not reach the terminal whole is drawn whole next time.
-    if (WriteAll(STDOUT_FILENO, output_)) shown_ = cells;
+    if (Write(output_)) shown_ = cells;
     else shown_.clear();
     output_.clear();
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "machines/linux/screenshot.h"
+#include "support/png_image.h"
 #include "machines/linux/terminal.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: terminal_cells FRAME.png COLUMNS ROWS\n");
         return 64;
     }
-    const host::RgbImage frame = host::ReadScreenshot(argv[1]);
+    const support::RgbImage frame = support::ReadPng(argv[1]);
     if (frame.width != 320 || frame.height != 200) {
         std::fprintf(stderr, "terminal_cells: cannot read %s\n", argv[1]);
         return 66;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_image.h"
 #include "support/animation_decoding.h"
 #include "support/movie_decoding.h"
 #include "intro/machine.h"
@@ -61,8 +62,8 @@ protected:
     }
 
     // A machine of its own for each case, its files from `folder`.
-    std::unique_ptr<pc::Machine> NewMachine(std::unique_ptr<pc::Clock> clock) {
-        auto fresh = std::make_unique<pc::Machine>(std::move(clock), pc::SoundCard::Present,
+    std::unique_ptr<OpenMachine> NewMachine(std::unique_ptr<pc::Clock> clock) {
+        auto fresh = std::make_unique<OpenMachine>(std::move(clock), pc::SoundCard::Present,
                                                    std::make_unique<host::EnginePlayer>());
         fresh->files.SetDirectory(folder);
         pc::Attach(*fresh);
@@ -86,7 +87,7 @@ protected:
 
     // Runs the intro in `window` to its end with a key after frame `frames`;
     // `during` is called at every retrace.
-    void RunIntroFor(pc::Machine& pc, host::Window& window, uint64_t frames,
+    void RunIntroFor(OpenMachine& pc, host::Window& window, uint64_t frames,
                      const std::function<void(uint64_t)>& during = {}, host::KeyRecording* keyRecording = nullptr) {
         watched = std::make_unique<WatchedWindow>(window, frames, during, keyRecording);
         pc.Connect(*watched);
@@ -141,7 +142,7 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                 EXPECT_EQ(grab.width, width);
                 EXPECT_EQ(grab.height, height);
             }
-            EXPECT_EQ(Compare(grab, host::ReadScreenshot(shot)), "");
+            EXPECT_EQ(Compare(grab, support::ReadPng(shot)), "");
         }
     }
 }
@@ -168,10 +169,10 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
     std::filesystem::current_path(here);
     EXPECT_EQ(presses, 0u);
     ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), (folder / "shot.png").string()));
-    const Image expected = host::ReadScreenshot((folder / "shot.png").string());
+    const Image expected = support::ReadPng((folder / "shot.png").string());
     for (const char* name : {"dorvane-0001.png", "dorvane-0003.png"}) {
         SCOPED_TRACE(name);
-        const Image written = host::ReadScreenshot((folder / name).string());
+        const Image written = support::ReadPng((folder / name).string());
         EXPECT_EQ(written.width, ScreenWidth);
         EXPECT_EQ(written.rgb, expected.rgb);
     }
@@ -248,14 +249,14 @@ void WindowOnDisplay::FullScreenAndBack(host::CanvasKind kind) {
         ASSERT_TRUE(shown);
         const std::string shot = (folder / "full.png").string();
         ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
-        fullScreen = Compare(x.Grab(*shown), host::ReadScreenshot(shot));
+        fullScreen = Compare(x.Grab(*shown), support::ReadPng(shot));
     });
     EXPECT_EQ(fullScreen, "") << "in full screen";
     const std::string shot = (folder / "back.png").string();
     ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
     const auto shown = x.Find("dorvane");
     ASSERT_TRUE(shown);
-    EXPECT_EQ(Compare(x.Grab(*shown), host::ReadScreenshot(shot)), "") << "back from full screen";
+    EXPECT_EQ(Compare(x.Grab(*shown), support::ReadPng(shot)), "") << "back from full screen";
 }
 
 TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {

@@ -22,6 +22,7 @@ code_fact(dsp_base ${DORVANE_ROOT}/hardware/dsp_ports.h DSP_STANDARD_BASE)
 string(REGEX REPLACE "^0[xX]" "" DSP_BASE_HEX ${dsp_base})
 code_fact(VGA_FRAME_MILLIHERTZ ${DORVANE_ROOT}/hardware/vga_registers.h VGA_FRAME_MILLIHERTZ)
 code_fact(PICTURE_OFFSET ${DORVANE_ROOT}/intro/load_picture.h PictureOffset)
+code_fact(INTRO_MIX_RATE ${DORVANE_ROOT}/intro/music_settings.h INTRO_MIX_RATE)
 
 # runtime_error_report(VARIABLE NUMBER): the run-time error report for error
 # NUMBER as the man page shows it, the location as SSSS:OOOO.

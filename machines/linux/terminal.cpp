@@ -141,7 +141,13 @@ void Terminal::FollowStopsAndContinues() {
     if (Continued() || stopAsked) Take();
 }
 
-// The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
+PictureCells FitPicture(int width, int height) {
+    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
+    const int rows = std::max(1, columns * 3 / 4 / 2);
+    return {columns, rows, (width - columns) / 2, (height - rows) / 2};
+}
+
+// The picture as large as the terminal's size allows.
 void Terminal::Fit() {
     winsize size{};
     int width = FallbackColumns, height = FallbackRows;
@@ -149,13 +155,12 @@ void Terminal::Fit() {
         width = size.ws_col;
         height = size.ws_row;
     }
-    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
-    const int rows = std::max(1, columns * 3 / 4 / 2);
-    if (columns == columns_ && rows == rows_) return;
-    columns_ = columns;
-    rows_ = rows;
-    left_ = (width - columns) / 2;
-    top_ = (height - rows) / 2;
+    const PictureCells fit = FitPicture(width, height);
+    if (fit.columns == columns_ && fit.rows == rows_) return;
+    columns_ = fit.columns;
+    rows_ = fit.rows;
+    left_ = fit.left;
+    top_ = fit.top;
     shown_.clear();
     output_ += "\x1b[0m\x1b[2J";
 }

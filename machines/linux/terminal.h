@@ -55,4 +55,11 @@ private:
 // The picture as cells: 320x200 averaged down to `columns` x 2*`rows` pixels.
 std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int rows);
 
+// Where the picture stands in a terminal of `width` x `height` cells: the
+// largest 4:3 area it holds, in cells of 1x2 square pixels, centred; 0-based.
+struct PictureCells {
+    int columns, rows, left, top;
+};
+PictureCells FitPicture(int width, int height);
+
 }  // namespace host

@@ -206,13 +206,14 @@ void Window::Present(const pc::ShownFrame& frame) {
 // new one, and the frame's place in it.
 bool Window::CanvasFitsWindow() {
     int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    WindowPixelSize(window_, width, height);
     if (canvas_ && canvas_->StillFits(width, height)) return true;
     canvas_.reset();
     if (preferred_ == CanvasKind::SharedImage) canvas_ = SharedImageCanvas(window_);
     if (!canvas_) canvas_ = WindowSurfaceCanvas(window_);
     if (!canvas_) return false;
-    placement_ = Placement::Fit(canvas_->width, canvas_->height);
+    // SDL's surface may be larger than the window: what the window shows of it.
+    placement_ = Placement::Fit(std::min(canvas_->width, width), std::min(canvas_->height, height));
     return true;
 }
 

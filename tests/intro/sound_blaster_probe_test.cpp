@@ -11,7 +11,6 @@
 
 namespace {
 
-using pc::PortAccess;
 
 constexpr uint8_t Floating = 0xFF;
 constexpr uint8_t DataWaiting = 0xFF;  // status bit 7 set, the rest read as ones

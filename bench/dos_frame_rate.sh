@@ -49,7 +49,7 @@ exit
 CONF
     HOME=$run SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox -conf "$run/dosbox.conf" -noconsole \
         >"$run/dosbox.log" 2>&1
-    # One count per line; 8 frames of the VGA's 70.086 Hz are 116.9 counts.
+    # One count per line; 8 frames at the VGA's rate are about 117 counts.
     od -An -tu4 -v "$run/c/FRAMES.BIN" | tr -s ' ' '\n' | grep . | awk -v cycles="$cycles" -v millihertz="$millihertz" '
         NR == 1 { first = $1 }
         NR > 1 { frames = int(($1 - previous) * millihertz / 1000 / 1024 + 0.5); missed += frames - 8 }

@@ -7,7 +7,8 @@
 #   killed        SIGKILL
 # Prints whether the intro's files are as before ("intro=same"), what the
 # output's name is ("target=link" still the planted link, "target=none")
-# and the names the run left that were not there before ("left=...").
+# and the names the run left that were not there before ("left=..."); the
+# program's standard error comes through.
 #   output_during_run.sh DORVANE OPTION CASE
 # OPTION: --screenshot, --record-audio, or --record-video with FILE.gif,
 # .webp or .mkv as --record-webp, --record-mkv.
@@ -29,7 +30,7 @@ esac
 intro_state() { cksum dorvane.exe tolvu.mod; }
 before=$(intro_state)
 names=$(ls -A)
-"$dorvane" --headless --key-after-frames 1000000000 "$option" "$target" 2>/dev/null &
+"$dorvane" --headless --key-after-frames 1000000000 "$option" "$target" &
 pid=$!
 # Its output's file: a descriptor open on something in this folder that is
 # none of the intro's files (a file of no name shows as "#INODE (deleted)").

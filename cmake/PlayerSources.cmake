@@ -8,3 +8,5 @@ set(PLAYER_SOURCES
   ${DORVANE_ROOT}/player/song_loader.cpp)
 # What only the host and the page build: the smoother sound's mixer.
 set(HOST_PLAYER_SOURCES ${PLAYER_SOURCES} ${DORVANE_ROOT}/player/smooth_mixer.cpp)
+# On DOS the engine's bytes count: what makes its real-mode code smaller.
+set(PLAYER_DOS_OPTIONS -fno-if-conversion -fno-inline-small-functions -fno-caller-saves)

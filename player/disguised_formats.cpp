@@ -23,12 +23,16 @@ struct CellLayout {
 };
 // NoiseRunner's: effect * 4, parameter, note * 2 (at most 48h), instrument * 8.
 constexpr CellLayout NoiseRunnerCells = {4, {{0x03, 0}, {0, 0}, {0xFF, 0x48}, {0x07, 0}}};
+// UNIC Tracker's: note (at most 36) and the instrument's high bit, then its
+// low bits and the effect, then the parameter.
+constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}}};
+// ProTracker's own: no period past 3FFh.
+constexpr CellLayout ProTrackerCells = {4, {{0x0C, 0}, {0, 0}, {0, 0}, {0, 0}}};
 
-uint16_t WordAt(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // Whether every cell of the stored patterns follows `cells`: the patterns'
 // rows hold the cells one after another.
-bool CellsFollow(const CellLayout& cells, const Song& song, ModuleMemory memory) {
+[[gnu::noinline]] bool CellsFollow(const CellLayout& cells, const Song& song, ModuleMemory memory) {
     uint8_t inCell = 0;
     const uint16_t rows = static_cast<uint16_t>(song.patterns * cells.bytes * (mod::Rows / ParagraphBytes * mod::Channels));
     for (uint16_t paragraph = 0; paragraph < rows; ++paragraph) {
@@ -53,9 +57,9 @@ Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t pattern
     uint32_t noiseRunnerSampleBytes = 0;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
         const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
-        if (WordAt(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
+        if (mod::BigEndianWord(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
             modsGrave = false;
-        noiseRunnerSampleBytes += uint32_t{WordAt(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
+        noiseRunnerSampleBytes += uint32_t{mod::BigEndianWord(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
     }
     if (modsGrave) return Refusal::ModsGrave;
     const uint32_t ownPatterns = cells * mod::CellBytes;
@@ -77,6 +81,9 @@ Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory) {
     }
     // The header left NoiseRunner (or nothing) to tell.
     if (song.disguise != Refusal::None && CellsFollow(NoiseRunnerCells, song, memory)) return song.disguise;
+    // UNIC's cells where ProTracker's cannot be: even where the file's size
+    // is ProTracker's.
+    if (CellsFollow(UnicCells, song, memory) && !CellsFollow(ProTrackerCells, song, memory)) return Refusal::UnicTracker;
     return Refusal::None;
 }
 

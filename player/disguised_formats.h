@@ -11,8 +11,10 @@
 //     own instruments but not ProTracker's, and every cell is its cell.
 //   ModPlug's ADPCM samples: they begin with "ADPCM" (and leave the file
 //     shorter than its header says, unless something follows them).
-// UNIC Tracker's three-byte cells leave its files shorter than their
-// headers say: the loader refuses them as it refuses every short file.
+//   UNIC Tracker: three-byte cells, which leave its files shorter than
+//     their headers say (the loader refuses them as every short file),
+//     unless something follows them: then every cell of its size is its
+//     cell, and some cell read as ProTracker's holds a period past 3FFh.
 #pragma once
 
 #include <stdint.h>
@@ -27,8 +29,8 @@ namespace player {
 // the header says the samples hold.
 Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes);
 
-// Once the parts are placed: refuses packed samples, or the patterns of
-// the packed format the file's size fits; None for ProTracker's data.
+// Once the parts are placed: refuses packed samples, the patterns of the
+// packed format the file's size fits, or UNIC's; None for ProTracker's data.
 Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory);
 
 }  // namespace player

@@ -1,11 +1,30 @@
 #include "player/effects.h"
 
+#include "player/handler_table.h"
 #include "player/periods.h"
 
 namespace player {
 namespace {
 
-using Handler = void (*)(Player&, Channel&);
+// The handlers of the tables at the end: E effects by their first
+// parameter digit (E0x, the Amiga's filter, and E8x do nothing here), the
+// effects from 9xx on for the row's first tick (the others keep the
+// period), and every effect for the other ticks.
+#define EXTENDED_EFFECTS(X)                                                                                    \
+    X(Nothing) X(FinePortaUpEffect) X(FinePortaDownEffect) X(GlissandoEffect) X(VibratoWaveformEffect)         \
+    X(FinetuneEffect) X(PatternLoopEffect) X(TremoloWaveformEffect) X(Nothing) X(RetriggerEffect)              \
+    X(FineVolumeUpEffect) X(FineVolumeDownEffect) X(NoteCutEffect) X(NoteDelayEffect) X(PatternDelayEffect)    \
+    X(FunkEffect)
+#define ROW_EFFECTS(X)                                                                                         \
+    X(SampleOffsetEffect) X(KeepPeriod) X(PositionJumpEffect) X(SetVolumeEffect) X(PatternBreakEffect)         \
+    X(ExtendedEffect) X(SetSpeedEffect)
+#define TICK_EFFECTS(X)                                                                                        \
+    X(ArpeggioEffect) X(PortaUpEffect) X(PortaDownEffect) X(TonePortaEffect) X(VibratoEffect)                  \
+    X(TonePortaVolumeSlideEffect) X(VibratoVolumeSlideEffect) X(TremoloEffect) X(KeepPeriod) X(KeepPeriod)     \
+    X(VolumeSlideEffect) X(KeepPeriod) X(KeepPeriod) X(KeepPeriod) X(ExtendedEffect) X(KeepPeriod)
+EXTENDED_EFFECTS(PLAYER_HANDLER_DECLARE)
+ROW_EFFECTS(PLAYER_HANDLER_DECLARE)
+TICK_EFFECTS(PLAYER_HANDLER_DECLARE)
 
 constexpr uint8_t High(uint8_t value) { return value >> 4; }
 constexpr uint8_t Low(uint8_t value) { return value & 0x0F; }
@@ -58,12 +77,12 @@ void MergeWave(uint8_t& wave, uint8_t parameter) {
 // moves on. ProTracker's ramp takes its sign from the vibrato position, for
 // tremolo too.
 int16_t Oscillate(Channel& channel, bool tremolo, uint8_t parameter) {
-    Oscillator& oscillator = tremolo ? channel.tremolo : channel.vibrato;
+    Oscillator& oscillator = (&channel.vibrato)[tremolo];  // the tremolo's follows
     MergeWave(oscillator.wave, parameter);
     const uint8_t position = oscillator.position;
     const uint8_t step = (position >> 2) & (mod::SineSteps - 1);
     uint8_t amplitude = WaveAmplitude;
-    switch ((tremolo ? channel.waveforms >> 4 : channel.waveforms) & WaveformBits) {
+    switch (channel.waveforms >> (tremolo * 4) & WaveformBits) {
     case 0: amplitude = mod::VibratoSine[step]; break;
     case RampDown:
         amplitude = static_cast<uint8_t>(step << 3);
@@ -102,10 +121,12 @@ void PatternBreakEffect(Player& player, Channel& channel) {
 
 void SetVolumeEffect(Player&, Channel& channel) { SetVolumeTo(channel, channel.parameter); }
 
-// F00 would stop ProTracker; our songs play on.
+// F00 would stop ProTracker; our songs play on. SoundTracker's songs mask
+// the parameter to a speed.
 void SetSpeedEffect(Player& player, Channel& channel) {
-    if (channel.parameter >= mod::FirstTempo) player.tempo = channel.parameter;
-    else if (channel.parameter) player.speed = channel.parameter;
+    const uint8_t parameter = channel.parameter & player.song->speedMask;
+    if (parameter >= mod::FirstTempo) player.tempo = parameter;
+    else if (parameter) player.speed = parameter;
 }
 
 // E effects; FirstTickOnly says which act on the row's first tick only
@@ -166,28 +187,46 @@ void PatternDelayEffect(Player& player, Channel& channel) {
     if (!player.delayedRows) player.patternDelay = Low(channel.parameter) + 1;
 }
 
-// E0x (the Amiga's filter), E8x and EFx (invert loop) do nothing here.
-constexpr Handler ExtendedEffects[] = {
-    Nothing,           FinePortaUpEffect,  FinePortaDownEffect,  GlissandoEffect,
-    VibratoWaveformEffect, FinetuneEffect, PatternLoopEffect,    TremoloWaveformEffect,
-    Nothing,           RetriggerEffect,    FineVolumeUpEffect,   FineVolumeDownEffect,
-    NoteCutEffect,     NoteDelayEffect,    PatternDelayEffect,   Nothing,
-};
+// ProTracker's funk repeat: at its speed, once the count passes 127, the
+// next byte of the instrument's loop (of its first word, without one) is
+// inverted in the sample itself, and in each repeat of a short loop as
+// module memory holds it.
+constexpr uint8_t FunkSpeeds[] = {0, 5, 6, 7, 8, 10, 11, 13, 16, 19, 22, 26, 32, 43, 64, 128};
+constexpr uint8_t FunkDue = 0x80;
+
+void UpdateFunk(Player& player, Channel& channel) {
+    // Speed 0 adds 0: the count never gets there.
+    channel.funkCount = static_cast<uint8_t>(channel.funkCount + FunkSpeeds[channel.funkSpeed]);
+    if (!(channel.funkCount & FunkDue) || !channel.instrument) return;
+    channel.funkCount = 0;
+    const Sample& sample = player.song->samples[channel.instrument - 1];
+    if (!sample.words) return;  // nothing of its own to invert
+    const uint32_t loopStart = uint32_t{sample.loopStart} * 2;
+    uint32_t loopBytes = uint32_t{sample.loopLength} * 2, placedEnd = uint32_t{sample.placedLoop} * 2;
+    if (!loopBytes) loopBytes = placedEnd = mod::NoLoopWords * 2;
+    if (++channel.funkAt >= loopBytes) channel.funkAt = 0;
+    InvertEvery(player.memory, sample.paragraph, loopStart + channel.funkAt, loopBytes, loopStart + placedEnd);
+}
+
+void FunkEffect(Player& player, Channel& channel) {
+    channel.funkSpeed = Low(channel.parameter);
+    UpdateFunk(player, channel);
+}
+
+PLAYER_HANDLER_TABLE(ExtendedEffects, EXTENDED_EFFECTS)
 
 // The E effects that act on the row's first tick only.
 constexpr uint16_t FirstTickOnly = 1 << mod::FinePortaUp | 1 << mod::FinePortaDown | 1 << mod::PatternLoop |
-                                   1 << mod::FineVolumeUp | 1 << mod::FineVolumeDown | 1 << mod::PatternDelay;
+                                   1 << mod::FineVolumeUp | 1 << mod::FineVolumeDown | 1 << mod::PatternDelay |
+                                   1 << mod::InvertLoop;
 
 void ExtendedEffect(Player& player, Channel& channel) {
     const uint8_t command = High(channel.parameter);
     if (player.tick && (FirstTickOnly >> command & 1)) return;
-    ExtendedEffects[command](player, channel);
+    HandlerAt(ExtendedEffects, command)(player, channel);
 }
 
-// Those from 9xx on; the others keep the period.
-constexpr Handler RowEffects[] = {
-    SampleOffsetEffect, KeepPeriod, PositionJumpEffect, SetVolumeEffect, PatternBreakEffect, ExtendedEffect, SetSpeedEffect,
-};
+PLAYER_HANDLER_TABLE(RowEffects, ROW_EFFECTS)
 
 // Tick effects.
 
@@ -258,20 +297,18 @@ void VolumeSlideEffect(Player& player, Channel& channel) {
     SlideVolume(channel, channel.parameter);
 }
 
-constexpr Handler TickEffects[] = {
-    ArpeggioEffect, PortaUpEffect,  PortaDownEffect,   TonePortaEffect,
-    VibratoEffect,  TonePortaVolumeSlideEffect, VibratoVolumeSlideEffect, TremoloEffect,
-    KeepPeriod,     KeepPeriod,     VolumeSlideEffect, KeepPeriod,
-    KeepPeriod,     KeepPeriod,     ExtendedEffect,    KeepPeriod,
-};
+PLAYER_HANDLER_TABLE(TickEffects, TICK_EFFECTS)
 
 }  // namespace
 
 void RunRowEffect(Player& player, Channel& channel) {
     if (channel.effect < mod::SampleOffset) KeepPeriod(player, channel);
-    else RowEffects[channel.effect - mod::SampleOffset](player, channel);
+    else HandlerAt(RowEffects, static_cast<uint8_t>(channel.effect - mod::SampleOffset))(player, channel);
 }
-void RunTickEffect(Player& player, Channel& channel) { TickEffects[channel.effect](player, channel); }
+void RunTickEffect(Player& player, Channel& channel) {
+    if (channel.funkSpeed) UpdateFunk(player, channel);
+    HandlerAt(TickEffects, channel.effect)(player, channel);
+}
 
 // ProTracker looks the note up in the channel's own row; a negative
 // finetune's row starts a note lower, so it steps back one. A note below

@@ -8,7 +8,8 @@ namespace player {
 
 // Effects of the tick a row is read (ProTracker's CheckMoreEfx).
 void RunRowEffect(Player& player, Channel& channel);
-// Effects of the other ticks, and of a delayed row's repeats (CheckEfx).
+// Effects of the other ticks, and of a delayed row's repeats (CheckEfx),
+// the funk repeat's first.
 void RunTickEffect(Player& player, Channel& channel);
 
 // Tone portamento towards the cell's note.

@@ -1,6 +1,8 @@
 // Voices and the block mixer: 8-bit signed sample data times the volume,
 // four channels summed with headroom for 8-bit unsigned output, two voices
 // at a time and each at the same cost whatever it plays.
+#include <stddef.h>
+
 #include "player/mix_pair.h"
 #include "player/player.h"
 #include "player/voices.h"
@@ -27,11 +29,10 @@ constexpr uint16_t MaxSpan = 1024;          // samples: a window's offsets stay 
     return bytesPerSecond / clock * divisor + bytesPerSecond % clock * divisor / clock;
 }
 
-// Silence: still, at the start of module memory.
+// Silence: still, at the start of module memory (every field from the
+// step to `playing`).
 [[gnu::noinline]] void Stop(Voice& voice) {
-    voice.playing = false;
-    voice.paragraph = 0;
-    voice.position = voice.end = voice.step = voice.stepPeriod = voice.fraction = voice.volume = 0;
+    __builtin_memset(&voice.step, 0, offsetof(Voice, started) - offsetof(Voice, step));
 }
 
 void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t channelVolume) {

@@ -21,6 +21,9 @@ constexpr uint16_t LoopStartAt = 26;
 constexpr uint16_t LoopLengthAt = 28;
 constexpr uint16_t NoLoopWords = 1;  // a loop of one word or none plays once
 
+// The file's words are big-endian (the Amiga's order).
+inline uint16_t BigEndianWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
+
 constexpr uint16_t SongLengthAt = 950;  // positions; above OrderCount the whole list plays
 constexpr uint16_t RestartAt = 951;
 constexpr uint16_t OrderAt = 952;
@@ -142,6 +145,25 @@ enum ExtendedEffect : uint8_t {
 constexpr uint8_t FirstTempo = 0x20;
 constexpr uint8_t StartSpeed = 6;
 constexpr uint8_t StartTempo = 125;
+
+// The first MOD format (Ultimate SoundTracker and the SoundTrackers after
+// it): no signature, 15 instruments, then the song's length, a byte read
+// as the tempo and the order list; the patterns from byte 600. A looped
+// instrument's loop start is in bytes, and the sample plays from there.
+constexpr uint16_t SoundTrackerInstruments = 15;
+constexpr uint16_t SoundTrackerHeaderBytes = 600;
+constexpr uint16_t SongAfterInstruments = 0;  // the song's length, then the tempo (or restart) byte, then the order
+constexpr uint16_t OrderAfterInstruments = 2;
+constexpr uint16_t LongestSoundTrackerSample = 0x8000;  // words
+// SoundTracker's tempo byte t sets the Amiga's timer to (240 - t) * 122
+// ticks of its 709379 Hz clock: PaulaClock / ((240 - t) * 244) beats a
+// minute. 0 and 120 mean ProTracker's 125; above 220 there is no such tempo.
+constexpr uint8_t SoundTrackerDefaultTempo = 120;
+constexpr uint8_t SoundTrackerTempoBase = 240;
+constexpr uint8_t SoundTrackerTimerScale = 244;
+constexpr uint8_t SoundTrackerMaxTempo = 220;
+// SoundTracker's Fxx reads only the low nibble, and always as a speed.
+constexpr uint8_t SoundTrackerSpeedMask = 0x0F;
 
 // The four-channel signatures.
 constexpr uint8_t SignatureCount = 4;

@@ -1,6 +1,6 @@
 // Where a module's patterns and samples lie once placed, and how the engine
 // reaches them: a pattern row, a window onto a sample for the mixer, a copy
-// inside a sample. The DOS program keeps them in memory of its own,
+// inside a sample, bytes of a sample inverted. The DOS program keeps them in memory of its own,
 // addressed by segment (each part starts on a paragraph) and reached
 // through FS, with the mixer's table of products after them; the host and
 // the web page use plain pointers. DORVANE_DOS picks the variant.
@@ -57,6 +57,16 @@ inline void CopyUpwards(ModuleMemory memory, uint16_t paragraph, uint16_t from, 
         : "memory");
 }
 
+// Inverts the bytes at `at`, `at + every`, ... before `end` (bytes from
+// `paragraph`).
+inline void InvertEvery(ModuleMemory memory, uint16_t paragraph, uint32_t at, uint32_t every, uint32_t end) {
+    for (; at < end; at += every)
+        asm volatile("movw %w0, %%fs\n\tnotb %%fs:(%1)"
+                     :
+                     : "r"(static_cast<uint16_t>(memory + paragraph + (at >> 4))), "r"(at & (ParagraphBytes - 1))
+                     : "memory");
+}
+
 // The mixer's table in module memory of `paragraphs` (the parts and the table).
 inline ModuleMemory MixTableOf(ModuleMemory memory, uint32_t paragraphs) {
     return static_cast<uint16_t>(memory + paragraphs - MixTableParagraphs);
@@ -99,6 +109,11 @@ inline void CopyRow(ModuleMemory memory, uint32_t paragraph, uint8_t* row) {
 inline void CopyUpwards(ModuleMemory memory, uint16_t paragraph, uint16_t from, uint16_t to, uint16_t count) {
     uint8_t* bytes = memory + uint32_t{paragraph} * ParagraphBytes;
     for (uint16_t i = 0; i < count; ++i) bytes[to + i] = bytes[from + i];
+}
+
+inline void InvertEvery(ModuleMemory memory, uint16_t paragraph, uint32_t at, uint32_t every, uint32_t end) {
+    uint8_t* bytes = memory + uint32_t{paragraph} * ParagraphBytes;
+    for (; at < end; at += every) bytes[at] = static_cast<uint8_t>(~bytes[at]);
 }
 
 inline ModuleMemory MixTableOf(ModuleMemory memory, uint32_t) { return memory; }

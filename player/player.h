@@ -52,7 +52,7 @@ struct Voice {
     uint16_t fraction;      // and 1/65536ths of a byte
     uint32_t end;           // where the pass ends
     uint16_t stepPeriod;    // the period `step` is for
-    bool playing;
+    bool playing;  // the last of what a stop clears, from `step` on
     bool started;  // a sample has been started: a loop given later plays (ProTracker's DMA is on)
 };
 
@@ -83,11 +83,14 @@ struct Channel {
     bool portaUp;
     uint8_t glissando;
     Oscillator vibrato;
-    Oscillator tremolo;
+    Oscillator tremolo;  // right after the vibrato's: effects.cpp indexes them
     uint8_t waveforms;  // vibrato's in the low nibble, tremolo's in the high
     uint8_t sampleOffset;
     uint8_t loopRow;
     uint8_t loopCount;
+    uint8_t funkSpeed;  // the funk repeat's (EFx), 0: off
+    uint8_t funkCount;
+    uint32_t funkAt;    // the loop's byte it inverted last
 
     // What sounds this tick.
     uint16_t outputPeriod;

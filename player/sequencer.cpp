@@ -24,6 +24,7 @@ void TakeInstrument(const Song& song, Channel& channel, uint8_t instrument) {
     channel.triggerLength = channel.loopLength = sample.loopLength;
     channel.finetune = sample.finetune;
     channel.volume = channel.outputVolume = sample.volume;
+    channel.funkAt = 0;
 }
 
 // The note's period at the channel's finetune; the sample starts unless
@@ -48,20 +49,18 @@ void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
     const uint8_t instrument = static_cast<uint8_t>((cell[0] & 0xF0) | cell[2] >> 4);
     if (instrument && instrument <= mod::InstrumentCount) TakeInstrument(*player.song, channel, instrument);
 
-    if (!channel.note) {
+    // A tone portamento's note is where it slides to.
+    const bool porta = channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide;
+    if (channel.note && porta) AimTonePorta(player, channel);
+    if (!channel.note || porta) {
         RunRowEffect(player, channel);
-    } else if (Is(channel, mod::SetFinetune)) {
-        channel.finetune = channel.parameter & 0x0F;
-        PlayNote(player, channel);
-    } else if (channel.effect == mod::TonePorta || channel.effect == mod::TonePortaVolumeSlide) {
-        AimTonePorta(player, channel);
-        RunRowEffect(player, channel);
-    } else {
-        // ProTracker applies a sample offset twice: before the note starts
-        // and after, where the second one counts for the next note.
-        if (channel.effect == mod::SampleOffset) RunRowEffect(player, channel);
-        PlayNote(player, channel);
+        return;
     }
+    if (Is(channel, mod::SetFinetune)) channel.finetune = channel.parameter & 0x0F;
+    // ProTracker applies a sample offset twice: before the note starts and
+    // after, where the second one counts for the next note.
+    else if (channel.effect == mod::SampleOffset) RunRowEffect(player, channel);
+    PlayNote(player, channel);
 }
 
 void ReadRow(Player& player) {
@@ -135,8 +134,8 @@ void StartPlayer(Player& player, const Song& song, ModuleMemory memory, MixRate 
     player.rateDivisor = rate.divisor;
     player.repeat = repeat;
     player.speed = mod::StartSpeed;
-    player.tempo = mod::StartTempo;
-    for (uint8_t& volume : player.channelVolumes) volume = FullChannelVolume;
+    player.tempo = song.tempo;
+    __builtin_memset(player.channelVolumes, FullChannelVolume, sizeof player.channelVolumes);
     mod::UnpackPeriods(player.periods);
     PrepareMixTable(MixTableOf(memory, song.paragraphs));
 }

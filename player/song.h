@@ -33,6 +33,9 @@ struct Song {
     uint8_t length;      // positions, 1-128
     uint8_t patterns;    // stored in the file, 1-128
     Refusal disguise;    // NoiseRunner: the file's size fits it, its patterns will tell
+    uint8_t tempo;       // at the start
+    uint8_t speedMask;   // of an Fxx parameter: 0FFh, or SoundTracker's low nibble (a speed)
+    uint16_t patternsAt; // where the patterns begin in the file
     uint32_t paragraphs; // module memory the parts take, at most MaxParagraphs
     Sample samples[mod::InstrumentCount];
     uint8_t order[mod::OrderCount];
@@ -43,19 +46,21 @@ constexpr uint32_t MaxParagraphs = 0xFFFF - MixTableParagraphs;  // 1 MB with th
 constexpr uint16_t PatternParagraphs = mod::Rows;  // a row of four cells is one paragraph
 constexpr uint8_t MaxPatterns = 128;
 
-// Reads the 1084-byte header of a file of `fileBytes` bytes into `song`.
-// Refuses (and says why) anything but a four-channel, 31-instrument
-// module, one the file holds less of than its header says (patterns and
-// every sample), one whose layout is another tracker's (see
-// disguised_formats.h), or one that needs more than MaxParagraphs of
-// memory; then `song` means nothing. This is the one rule for which modules play, on DOS, in the page
+// Reads the first 1084 bytes of a file of `fileBytes` bytes into `song`.
+// Refuses (and says why) anything but a four-channel module of 31
+// instruments with a known signature, or of 15 without one (whose header
+// must show it: every instrument's length, volume and finetune in range,
+// the tempo byte and every order entry too), one the file holds less of
+// than its header says (patterns and every sample), one whose layout is
+// another tracker's (see disguised_formats.h), or one that needs more than
+// MaxParagraphs of memory; then `song` means nothing. This is the one rule for which modules play, on DOS, in the page
 // and on the host (HoldsProTrackerData once the parts are placed). A volume
 // byte above 64 plays at 64, as ProTracker does.
 Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song);
 
-// Bytes of the patterns, which follow the header in the file and go to
-// paragraph 0 of module memory; each sample's words * 2 bytes go from
-// fileOffset to its paragraph.
+// Bytes of the patterns, which go from patternsAt in the file to paragraph
+// 0 of module memory; each sample's words * 2 bytes go from fileOffset to
+// its paragraph.
 inline uint32_t PatternBytes(const Song& song) { return uint32_t{song.patterns} * mod::PatternBytes; }
 
 // Once the parts are in module memory: repeats each short loop where its

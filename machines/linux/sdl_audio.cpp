@@ -1,14 +1,14 @@
 #include "machines/linux/sdl_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
 #include <string_view>
+
+#include "machines/linux/standard_output.h"
 
 namespace host {
 namespace {
@@ -18,24 +18,6 @@ constexpr uint8_t Mono = 1;
 // SDL's audio drivers that play to nobody.
 constexpr std::array<std::string_view, 2> SilentDrivers = {"dummy", "disk"};
 
-// SDL's drivers (ALSA's library among them) complain on standard error,
-// which in the terminal is the intro's screen: they speak to /dev/null.
-template <class Call>
-auto Quietly(Call call) {
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere >= 0) {
-        ::dup2(nowhere, STDERR_FILENO);
-        ::close(nowhere);
-    }
-    const auto result = call();
-    if (saved >= 0) {
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    return result;
-}
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -46,7 +28,7 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::Prepare() {
     if (prepared_ || !problem_.empty()) return;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ours
-    if (Quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
+    if (WithoutStandardError([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
         problem_ = SDL_GetError();
         return;
     }
@@ -83,7 +65,7 @@ void SdlAudio::Start(AudioFormat format, Render render) {
     wanted.userdata = this;
     SDL_AudioSpec got{};
     // SDL converts to what the device takes.
-    device_ = Quietly([&] { return SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0); });
+    device_ = WithoutStandardError([&] { return SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0); });
     if (device_ == 0) {
         problem_ = SDL_GetError();
         render_ = nullptr;

@@ -14,6 +14,7 @@
 
 #include "machines/linux/numbered_name.h"
 #include "machines/linux/screenshot.h"
+#include "machines/linux/standard_output.h"
 #include "machines/linux/window_icon.h"
 #include "hardware/vga_registers.h"
 
@@ -46,7 +47,17 @@ int InitVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return WithoutStandardError([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); });
+}
+
+// Why no window opens: no display named, or none answering where named.
+std::string NoDisplay() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* display = std::getenv(variable))
+            named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + display;
+    return (named.empty() ? "no display to open a window on" : "no display answers at " + named) +
+           " (try --terminal or --headless)";
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -148,10 +159,10 @@ int Placement::RowTop(int row) const {
 }
 
 Window::Window(pc::Clock& clock, CanvasKind preferred) : clock_(clock), preferred_(preferred) {
-    if (InitVideo() != 0) Fail("SDL video");
+    if (InitVideo() != 0) throw std::runtime_error(NoDisplay());
     if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("no display to open a window on (try --terminal or --headless)");
+        throw std::runtime_error(NoDisplay());
     }
     window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                vga::ScreenWidth * InitialScale, LogicalHeight * InitialScale,
@@ -195,13 +206,14 @@ void Window::Present(const pc::ShownFrame& frame) {
 // new one, and the frame's place in it.
 bool Window::CanvasFitsWindow() {
     int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    WindowPixelSize(window_, width, height);
     if (canvas_ && canvas_->StillFits(width, height)) return true;
     canvas_.reset();
     if (preferred_ == CanvasKind::SharedImage) canvas_ = SharedImageCanvas(window_);
     if (!canvas_) canvas_ = WindowSurfaceCanvas(window_);
     if (!canvas_) return false;
-    placement_ = Placement::Fit(canvas_->width, canvas_->height);
+    // SDL's surface may be larger than the window: what the window shows of it.
+    placement_ = Placement::Fit(std::min(canvas_->width, width), std::min(canvas_->height, height));
     return true;
 }
 
@@ -326,7 +338,9 @@ void Window::ToggleFullScreen() {
 void Window::SaveScreenshot() const {
     if (!last_) return;
     const std::string name = NextNumberedName(".png");
-    if (!WriteScreenshot(*last_, name)) std::fprintf(stderr, "dorvane: cannot write %s\n", name.c_str());
+    OutputFile file(name);
+    if (!WriteScreenshot(*last_, file))
+        std::fprintf(stderr, "dorvane: cannot write %s: %s\n", name.c_str(), file.Problem().c_str());
 }
 
 }  // namespace host

@@ -94,9 +94,22 @@ if(CHECK STREQUAL "dos_zip")
       list(APPEND failures "DORVANE.NFO does not greet ${group}")
     endif()
   endforeach()
+  # Both say to start DOSBox in the release's folder, which its dosbox.conf
+  # takes for drive C:.
+  file(READ ${SCRATCH}/FILE_ID.DIZ diz)
+  file(READ ${SCRATCH}/DORVANE.NFO nfo)
+  string(REGEX REPLACE "[ \r\n]+" " " diz "${diz}")
+  string(REGEX REPLACE "[ \r\n]+" " " nfo "${nfo}")
+  if(NOT diz MATCHES "from this folder: dosbox -conf dosbox.conf"
+     OR NOT nfo MATCHES "go into its folder \\(cd\\) and run dosbox -conf dosbox.conf there")
+    list(APPEND failures "FILE_ID.DIZ or DORVANE.NFO does not say to start DOSBox in the release's folder")
+  endif()
   file(READ ${SCRATCH}/dosbox.conf conf)
-  if(NOT conf MATCHES "\\[autoexec\\]\nmount c \\.\nc:\nDORVANE.EXE\n")
-    list(APPEND failures "dosbox.conf does not start the intro from its own folder")
+  if(NOT conf MATCHES "\\[autoexec\\]\n(@echo off\n)?mount c \\.[^\n]*\nc:\n")
+    list(APPEND failures "dosbox.conf does not take its folder for drive C:")
+  endif()
+  if(NOT conf MATCHES "\\[cpu\\]\n(#[^\n]*\n)*cycles=auto\n")
+    list(APPEND failures "dosbox.conf does not let DOSBox find the speed (cycles=auto in [cpu])")
   endif()
   if(NOT conf MATCHES "\\[render\\]\n(#[^\n]*\n)*aspect=true\n")
     list(APPEND failures "dosbox.conf does not correct the aspect (aspect=true in [render])")
@@ -155,13 +168,40 @@ elseif(CHECK STREQUAL "man_page")
       list(APPEND failures "the man page has no entry for --${option}")
     endif()
   endforeach()
-  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS COPYRIGHT)
+  foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT DIAGNOSTICS EXAMPLES
+                          "REPORTING BUGS" COPYRIGHT)
     if(NOT man MATCHES "\n\\.SH \"?${section}\"?\n")
       list(APPEND failures "the man page has no section ${section}")
     endif()
   endforeach()
   if(NOT man MATCHES "\n\\.TH DORVANE \"6\" [^\n]* \"dorvane ${VERSION}\" \"Games\"")
     list(APPEND failures "the man page's title line names no section 6, version ${VERSION} and Games")
+  endif()
+  # As man shows it, at any width: no word hyphenated at a line's end (a
+  # file name such as dorvane-NNNN.png or .../copyright stays whole); the
+  # examples run the README's three commands and a recording; --help says
+  # what it does.
+  foreach(width IN ITEMS 60 80 120)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=${width} man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+      OUTPUT_VARIABLE shown ERROR_VARIABLE complaints)
+    string(REGEX MATCHALL "[^\n]*‐\n" hyphenated "${shown}")  # U+2010, man's hyphen
+    if(hyphenated OR NOT shown MATCHES "EXAMPLES" OR complaints)
+      list(APPEND failures "man at ${width} columns: hyphenated ${hyphenated} ${complaints}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=200 man -l ${SCRATCH}/root/usr/share/man/man6/dorvane.6.gz
+    OUTPUT_VARIABLE shown ERROR_QUIET)
+  string(REGEX REPLACE ".*\nEXAMPLES" "" examples "${shown}")
+  string(REGEX REPLACE "\n[A-Z][A-Z ]+\n.*" "" examples "${examples}")
+  foreach(example IN ITEMS "\n +dorvane\n" "\n +dorvane --terminal\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --screenshot [^ ]+\\.png --record-audio [^ ]+\\.wav\n"
+      "\n +dorvane --headless --key-after-frames [0-9]+ --record-video [^ \n]+\n")
+    if(NOT examples MATCHES "${example}")
+      list(APPEND failures "the man page's EXAMPLES have no '${example}': ${examples}")
+    endif()
+  endforeach()
+  if(NOT shown MATCHES "\n +-h, --help\n +print this help")
+    list(APPEND failures "the man page does not say what --help does")
   endif()
 elseif(CHECK STREQUAL "lintian")
   # Debian's own check of the package: not one tag, the informational and

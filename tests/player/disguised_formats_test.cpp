@@ -62,6 +62,14 @@ TEST(DisguisedFormats, UnicTrackersFileIsShortOfItsHeader) {
     EXPECT_FALSE(headerTook);
 }
 
+// Where something follows a UNIC file so that its size is ProTracker's,
+// its cells show it.
+TEST(DisguisedFormats, UnicTrackersFileOfProTrackersSizeShowsItsCells) {
+    bool headerTook = false;
+    EXPECT_EQ(Check(player_test::UnicFileOfProTrackersSize(), headerTook), player::Refusal::UnicTracker);
+    EXPECT_TRUE(headerTook);
+}
+
 // The fixture family's own modules are ProTracker's, whatever their sizes.
 TEST(DisguisedFormats, EveryFixtureIsTaken) {
     for (const player_test::Fixture& fixture : player_test::EffectFamilies()) {

@@ -2,6 +2,9 @@
 // the module in segments of its own as the DOS program holds it.
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,12 @@ constexpr uint16_t Block = 4000;
 constexpr int Blocks = 3;
 
 TEST(DosEngine, MixesTheSameBytesAsTheHostBuild) {
-    for (const player_test::Fixture& fixture : player_test::EffectFamilies()) {
-        SCOPED_TRACE(fixture.name);
-        const std::vector<uint8_t> file = mod::WriteModule(fixture.module);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const player_test::Fixture& fixture : player_test::EffectFamilies())
+        files.emplace_back(fixture.name, mod::WriteModule(fixture.module));
+    files.emplace_back("SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100));
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
         player_test::EngineRun host(file, MixRate);
         player_test::DosEngine dos(ENGINE_PROBE, file, MixRate);
         ASSERT_TRUE(dos.accepted());

@@ -306,6 +306,19 @@ Module NoteDelays() {
     return module;
 }
 
+// The funk repeat at three speeds and stopped, on loops (as the engine
+// places them repeated) and on a sample without one.
+Module InvertLoops() {
+    Module module = BaseModule(1);
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, mod::Extended, Ext(mod::InvertLoop, 7)})
+        .At(6, 0, {0, 0, mod::Extended, Ext(mod::InvertLoop, 0xF)}).At(10, 0, {0, 0, mod::Extended, Ext(mod::InvertLoop, 0)})
+        .At(0, 1, {Note(19), QuietSquare, mod::Extended, Ext(mod::InvertLoop, 0xC)})
+        .At(2, 2, {Note(12), Pluck, mod::Extended, Ext(mod::InvertLoop, 0xF)})
+        .RestAndEnd(12);
+    return module;
+}
+
 Module PatternDelays() {
     Module module = BaseModule(1);
     Score(module, 0)
@@ -452,6 +465,47 @@ Bytes UnicFile() {
     return file;
 }
 
+Bytes SoundTrackerFile(const Module& module, uint8_t tempo) {
+    const Bytes file = mod::WriteModule(module);
+    Bytes tracker(file.begin(), file.begin() + mod::InstrumentsAt + mod::SoundTrackerInstruments * mod::InstrumentBytes);
+    for (uint16_t i = 0; i < mod::SoundTrackerInstruments; ++i)
+        PutWord(tracker, mod::InstrumentsAt + i * mod::InstrumentBytes + mod::LoopStartAt, module.instruments[i].loopStart);
+    tracker.push_back(file[mod::SongLengthAt]);
+    tracker.push_back(tempo);
+    tracker.insert(tracker.end(), file.begin() + mod::OrderAt, file.begin() + mod::OrderAt + mod::OrderCount);
+    size_t sampleBytes = 0;
+    for (uint16_t i = 0; i < mod::SoundTrackerInstruments; ++i) sampleBytes += (module.instruments[i].data.size() + 1) / 2 * 2;
+    const auto patterns = file.begin() + mod::HeaderBytes;
+    tracker.insert(tracker.end(), patterns, patterns + long(module.patterns.size() * mod::PatternBytes + sampleBytes));
+    return tracker;
+}
+
+Module SoundTrackerSong() {
+    Module module = BaseModule(2);
+    std::vector<int8_t> attackThenLoop = DecayingTone(400);
+    const std::vector<int8_t> loop = Square(64);
+    attackThenLoop.insert(attackThenLoop.end(), loop.begin(), loop.end());
+    module.instruments[5] = {"st-01:strings", attackThenLoop, 0, 48, 400, 64};
+    Score(module, 0)
+        .At(0, 0, {Note(12), 6, mod::Arpeggio, 0x37}).Hold(1, 7, 0, mod::Arpeggio, 0x37)
+        .At(8, 0, {Note(14), Pluck, mod::PortaUp, 0x02}).Hold(9, 3, 0, mod::PortaUp, 0x02)
+        .At(0, 1, {Note(19), QuietSquare, mod::SetVolume, 0x20}).At(4, 1, {Note(7), 6, mod::PortaDown, 0x03})
+        .Hold(5, 4, 1, mod::PortaDown, 0x03).At(10, 2, {Note(24), LoopedSquare, mod::SetSpeed, 4})
+        .RestAndEnd(14);
+    Score(module, 1)
+        .At(0, 0, {Note(17), 6, 0, 0}).At(3, 1, {Note(12), Pluck, mod::SetVolume, 0x30})
+        .At(6, 0, {0, 0, mod::VolumeSlide, 0x04}).Hold(7, 4, 0, mod::VolumeSlide, 0x04)
+        .At(12, 3, {0, 0, mod::PatternBreak, 0});
+    return module;
+}
+
+Bytes UnicFileOfProTrackersSize() {
+    Bytes file = UnicFile();
+    const size_t patterns = PlainModule().patterns.size();
+    file.resize(file.size() + patterns * mod::Rows * mod::Channels * (mod::CellBytes - 3), 0);
+    return file;
+}
+
 Bytes NoiseRunnerFile(bool proTracker) {
     const Module module = PlainModule();
     Bytes file = mod::WriteModule(module);
@@ -511,7 +565,7 @@ std::vector<Fixture> SteadyTempoFamilies() {
         {"Finetune", Finetunes()},          {"PatternLoop", PatternLoops()},
         {"Retrigger", Retriggers()},        {"FineVolumeSlides", FineVolumeSlides()},
         {"NoteCut", NoteCuts()},            {"NoteDelay", NoteDelays()},
-        {"PatternDelay", PatternDelays()},
+        {"PatternDelay", PatternDelays()},  {"InvertLoop", InvertLoops()},
     };
 }
 

@@ -65,6 +65,15 @@ mod::Module TwoWordLoops();
 Bytes ModsGraveFile(bool proTracker = false);
 // UNIC Tracker: three-byte cells.
 Bytes UnicFile();
+// And with as many bytes after it as make the size ProTracker's layout needs.
+Bytes UnicFileOfProTrackersSize();
+// The first MOD format's file of `module` (its first 15 instruments): no
+// signature, the byte after the song's length the tempo, each loop start
+// in bytes.
+Bytes SoundTrackerFile(const mod::Module& module, uint8_t tempo = mod::SoundTrackerDefaultTempo);
+// A song of SoundTracker's effects (arpeggio, slides, volume, breaks) on
+// the fixture instruments, a looped one with its loop past its start.
+mod::Module SoundTrackerSong();
 // NoiseRunner: its own instrument records and cells; the variant has one
 // cell that no NoiseRunner cell can be.
 Bytes NoiseRunnerFile(bool proTracker = false);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture_modules.h"
+#include "player/disguised_formats.h"
 #include "player/module_memory.h"
 #include "player/song.h"
 
@@ -180,6 +181,83 @@ TEST(Placement, RepeatsShortLoopsAfterThemselves) {
     const uint8_t* placed = memory.data() + sample.paragraph * player::ParagraphBytes;
     for (uint32_t at = 10; at < 10u + sample.placedLoop * 2u; ++at)
         ASSERT_EQ(placed[at], static_cast<uint8_t>(data[10 + (at - 10) % 6])) << at;
+}
+
+// The first MOD format: 15 instruments, no signature, the patterns from
+// byte 600, loop starts in bytes (a looped sample plays from there), the
+// byte after the song's length its tempo.
+TEST(SoundTracker, TakesTheFifteenInstrumentLayout) {
+    const mod::Module module = player_test::SoundTrackerSong();
+    const Bytes file = player_test::SoundTrackerFile(module);
+    player::Song song{};
+    ASSERT_EQ(Read(file, song), Refusal::None);
+    EXPECT_EQ(song.patternsAt, mod::SoundTrackerHeaderBytes);
+    EXPECT_EQ(song.patterns, 2);
+    EXPECT_EQ(song.length, 2);
+    EXPECT_EQ(song.tempo, mod::StartTempo);
+    const player::Sample& looped = song.samples[5];
+    const size_t loopStart = module.instruments[5].loopStart;
+    EXPECT_EQ(looped.loopStart, 0) << "it plays from its loop";
+    EXPECT_EQ(looped.loopLength * 2u, module.instruments[5].loopLength);
+    EXPECT_EQ(looped.words * 2u, module.instruments[5].data.size() - loopStart);
+    const size_t instrument6 = mod::SoundTrackerHeaderBytes + 2 * mod::PatternBytes +
+                               module.instruments[0].data.size() + module.instruments[1].data.size() +
+                               module.instruments[2].data.size() + module.instruments[3].data.size() +
+                               module.instruments[4].data.size();
+    EXPECT_EQ(looped.fileOffset, instrument6 + loopStart);
+    for (int i = mod::SoundTrackerInstruments; i < mod::InstrumentCount; ++i) EXPECT_EQ(song.samples[i].words, 0) << i;
+
+    std::vector<uint8_t> memory(song.paragraphs * player::ParagraphBytes);
+    player::PlaceModule(file.data(), song, memory.data());
+    EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 2 * mod::PatternBytes, file.begin() + mod::SoundTrackerHeaderBytes));
+    EXPECT_EQ(player::HoldsProTrackerData(song, memory.data()), Refusal::None);
+}
+
+// SoundTracker sets the Amiga's timer from the byte: (240 - t) * 122 ticks
+// of 709379 Hz a tick; 0 and 120 mean 125 beats a minute.
+TEST(SoundTracker, ReadsTheTempoByte) {
+    const struct {
+        uint8_t byte;
+        uint8_t tempo;
+    } cases[] = {{0, 125}, {120, 125}, {100, 104}, {160, 182}, {1, 61}, {200, 255}, {220, 255}};
+    for (const auto& c : cases) {
+        player::Song song{};
+        ASSERT_EQ(Read(player_test::SoundTrackerFile(player_test::SoundTrackerSong(), c.byte), song), Refusal::None);
+        EXPECT_EQ(song.tempo, c.tempo) << "byte " << int{c.byte};
+    }
+    EXPECT_EQ(Read(player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 221)), Refusal::UnknownLayout);
+}
+
+// Without a signature only a header that shows the layout is taken.
+TEST(SoundTracker, RefusesWhatIsNotClearlyOne) {
+    const Bytes intact = player_test::SoundTrackerFile(player_test::SoundTrackerSong());
+    const auto damaged = [&](size_t at, uint8_t value) {
+        Bytes file = intact;
+        file[at] = value;
+        return file;
+    };
+    const size_t instrument = mod::InstrumentsAt + 2 * mod::InstrumentBytes;
+    const size_t order = mod::InstrumentsAt + mod::SoundTrackerInstruments * mod::InstrumentBytes + 2;
+    Bytes text(4000);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = "The quick brown fox jumps over the lazy dog.\n"[i % 45];
+    Bytes picture(4000);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+    const struct {
+        const char* what;
+        Bytes file;
+        Refusal refusal;
+    } cases[] = {
+        {"a text file", text, Refusal::UnknownLayout},
+        {"a picture's bytes", picture, Refusal::UnknownLayout},
+        {"a volume above 64", damaged(instrument + mod::VolumeAt, 65), Refusal::UnknownLayout},
+        {"a finetune out of range", damaged(instrument + mod::FinetuneAt, 0x10), Refusal::UnknownLayout},
+        {"a sample longer than 64 KB", damaged(instrument + mod::LengthAt, 0x80), Refusal::UnknownLayout},
+        {"an order entry of 80h", damaged(order + 127, 0x80), Refusal::UnknownLayout},
+        {"no positions", damaged(order - 2, 0), Refusal::UnknownLayout},
+        {"more positions than the order list", damaged(order - 2, 129), Refusal::UnknownLayout},
+        {"cut short", Bytes(intact.begin(), intact.end() - 1), Refusal::Truncated},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Read(c.file), c.refusal) << c.what;
 }
 
 }  // namespace

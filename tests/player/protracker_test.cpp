@@ -270,4 +270,45 @@ TEST_F(ProTracker, ATempoChangeCountsFromTheNextTick) {
     for (size_t row = 1; row < rowStarts.size(); ++row) EXPECT_NEAR(rowStarts[row], theirs[row], 6.0 * row) << "row " << row;
 }
 
+// ProTracker's funk repeat (EF7): from its row on, each tick but the
+// first of a row without EFx adds 13 to the channel's count; at 128 the
+// next byte of the loop is inverted in the sample, and in every repeat
+// of the loop as it is placed. libxmp does it too (see the InvertLoop
+// family); this holds the bytes.
+TEST_F(ProTracker, FunkRepeatInvertsTheLoopAByteAtATime) {
+    constexpr int Updates = 1 + 4 * (Speed - 1);  // EF7's row and the ticks after the first of four rows
+    constexpr uint8_t FunkSpeed7 = 13, Due = 128;
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::InvertLoop, 7)});
+    EngineRun& run = Start();
+    const player::Sample& sample = run.song().samples[player_test::LoopedSquare - 1];
+    const uint8_t* placed = run.player().memory + sample.paragraph * player::ParagraphBytes;
+    const std::vector<uint8_t> before(placed, placed + sample.placedLoop * 2);
+    run.PlayTicks(4 * Speed);
+
+    int inverted = 0;
+    for (int update = 0, count = 0; update < Updates; ++update)
+        if ((count += FunkSpeed7) >= Due) count = 0, ++inverted;
+    ASSERT_GT(inverted, 1);
+    const size_t loopBytes = sample.loopLength * 2u;
+    for (size_t at = 0; at < before.size(); ++at) {
+        const size_t inLoop = at % loopBytes;
+        const bool flipped = inLoop >= 1 && inLoop <= size_t(inverted);  // from the loop's second byte on
+        ASSERT_EQ(placed[at], flipped ? uint8_t(~before[at]) : before[at]) << "byte " << at;
+    }
+}
+
+// EF0 stops it; the bytes stay as they are.
+TEST_F(ProTracker, FunkRepeatStopsAtEF0) {
+    Put(0, 0, {Note(12), player_test::LoopedSquare, mod::Extended, Ext(mod::InvertLoop, 0xF)});
+    Put(1, 0, {0, 0, mod::Extended, Ext(mod::InvertLoop, 0)});
+    EngineRun& run = Start();
+    const player::Sample& sample = run.song().samples[player_test::LoopedSquare - 1];
+    const uint8_t* placed = run.player().memory + sample.paragraph * player::ParagraphBytes;
+    run.PlayTicks(Speed + 1);
+    const std::vector<uint8_t> stopped(placed, placed + sample.placedLoop * 2);
+    run.PlayTicks(3 * Speed);
+    EXPECT_EQ(std::vector<uint8_t>(placed, placed + sample.placedLoop * 2), stopped);
+    EXPECT_EQ(run.player().channels[0].funkAt, size_t(Speed)) << "EFF: every tick of the first row";
+}
+
 }  // namespace

@@ -50,6 +50,7 @@ std::vector<ComparedModule> ComparedModules() {
     for (const player_test::Fixture& fixture : player_test::TempoChanges())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Retimed});
     modules.push_back({"GarbagePastTheSong", player_test::GarbagePastTheSong(), Kind::Clear});
+    modules.push_back({"SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong()), Kind::Clear});
     for (const player_test::Fixture& fixture : player_test::ProTrackerCases())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Departing});
     std::istringstream files(REFERENCE_MODULE_FILES);
@@ -158,9 +159,12 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << ticks << " ticks";
-    if (module.kind == Kind::Clear || module.kind == Kind::Retimed)
+    if (module.kind == Kind::Clear || module.kind == Kind::Retimed) {
         EXPECT_EQ(departures, 0) << "channel ticks left out of the comparison";
-    if (module.kind == Kind::Departing) EXPECT_GT(departures, 0) << "no departure shown";
+    }
+    if (module.kind == Kind::Departing) {
+        EXPECT_GT(departures, 0) << "no departure shown";
+    }
     RecordProperty("channel ticks left out as known departures", departures);
     EXPECT_GT(loopTick, 0) << "the song never looped";
     if (module.kind == Kind::Departing || module.kind == Kind::Retimed) return;  // what is heard departs

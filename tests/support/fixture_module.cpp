@@ -1,8 +1,9 @@
 // Writes a module of the tests' fixture family to a file, for the tests
 // and benchmarks that hand one to a whole program:
 //   fixture_module NAME FILE
-// NAME: two-word-loops, busy, an effect family's or ProTracker case's name,
-// or a disguised format's: mods-grave, unic, noise-runner, adpcm.
+// NAME: two-word-loops, busy, soundtracker (15 instruments), an effect
+// family's or ProTracker case's name, or a disguised format's: mods-grave,
+// unic, unic-of-protrackers-size, noise-runner, adpcm.
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         {"busy", written(player_test::BusyModule)},
         {"mods-grave", [] { return player_test::ModsGraveFile(); }},
         {"unic", player_test::UnicFile},
+        {"unic-of-protrackers-size", player_test::UnicFileOfProTrackersSize},
+        {"soundtracker", [] { return player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100); }},
         {"noise-runner", [] { return player_test::NoiseRunnerFile(); }},
         {"adpcm", [] { return player_test::AdpcmFile(); }},
     };

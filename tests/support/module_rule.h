@@ -2,7 +2,7 @@
 // start is held to (the DOS player, the host's PlayerStart, the page's
 // worklet): our engine's loader decides. Built from the tests' small module:
 // whole, cut short, under an eight-channel signature, in the old
-// 15-instrument layout, and with bytes our engine reads as ProTracker does
+// 15-instrument layout (which plays), and with bytes our engine reads as ProTracker does
 // where libxmp would refuse the module: a volume above 64, a finetune
 // byte's high nibble, instrument numbers past 31. Each that plays sounds
 // as the whole module does.
@@ -30,7 +30,8 @@ struct Case {
 inline void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // The same song as Soundtracker wrote it: 15 instruments, the song length,
-// restart byte and order list right after them, no signature.
+// its default tempo byte (125 beats a minute, as the song plays) and the
+// order list right after them, no signature.
 inline Bytes FifteenInstruments(const Bytes& module) {
     constexpr uint16_t Instruments = 15;
     const std::pair<size_t, size_t> parts[] = {
@@ -41,6 +42,7 @@ inline Bytes FifteenInstruments(const Bytes& module) {
     Bytes old;
     old.reserve(module.size());
     for (const auto& [from, to] : parts) old.insert(old.end(), module.begin() + long(from), module.begin() + long(to));
+    old[parts[0].second + 1] = mod::SoundTrackerDefaultTempo;
     return old;
 }
 
@@ -72,7 +74,7 @@ inline std::vector<Case> Cases() {
         {"OneByteShort", Bytes(song.begin(), song.end() - 1), PlayerCannotRead},
         {"CutInItsSample", Bytes(song.begin(), song.end() - 500), PlayerCannotRead},
         {"EightChannelSignature", eightChannels, PlayerCannotRead},
-        {"FifteenInstrumentsNoSignature", FifteenInstruments(song), PlayerCannotRead},
+        {"FifteenInstrumentsNoSignature", FifteenInstruments(song), PlayerPlaying},
         {"VolumeByteFFh", loud, PlayerPlaying},
         {"FinetuneByteWithAHighNibble", finetuneHighNibble, PlayerPlaying},
         {"InstrumentsPast31InCells", InstrumentsPast31(song), PlayerPlaying},

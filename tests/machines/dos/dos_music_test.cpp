@@ -59,13 +59,13 @@ FakeDos::Behaviour Playing(KeyTestEvent event, int keyAtKeyTest) {
     return {OpenOutcome::Found, event, false, SoundMachine{.module = Module()}, keyAtKeyTest};
 }
 
-// A normal run of 12 key tests (96 frames) with the module: the DSP gets
+// A normal run of 16 key tests (128 frames) with the module: the DSP gets
 // the speaker, then exactly what our engine renders on the host, one byte a
 // timer interrupt, then silence for the last command and the speaker off; the timer is taken and given back,
 // the old handler runs every 659th interrupt, the module's memory is freed
 // and the DOS clock is set from the real-time clock.
 TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
-    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(KeyTestEvent::None, 12));
+    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(KeyTestEvent::None, 16));
     machine.Run();
     const real_mode::SoundRecord& sound = machine.sound;
 
@@ -96,6 +96,28 @@ TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
     const std::array<uint16_t, 2> date = {2024, 0x0C1F}, time = {0x172D, 0x0C00};  // 23:45:12.00
     EXPECT_EQ(sound.dateSet, date);
     EXPECT_EQ(sound.timeSet, time);
+}
+
+// dorvane.exe reads a module of 15 instruments (patterns from byte 600,
+// each looped sample from its loop start) and plays the funk repeat in its
+// module memory, as the engine renders both on the host.
+TEST(DosMusic, PlaysSoundTrackersModulesAndTheFunkRepeatAsOurEngine) {
+    mod::Module funk;
+    for (const player_test::Fixture& fixture : player_test::EffectFamilies())
+        if (std::string(fixture.name) == "InvertLoop") funk = fixture.module;
+    const std::vector<uint8_t> modules[] = {player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100),
+                                            mod::WriteModule(funk)};
+    for (const std::vector<uint8_t>& module : modules) {
+        FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false, SoundMachine{.module = module}, 16});
+        machine.Run();
+        ASSERT_EQ(machine.exitCode, 0);
+        ASSERT_EQ(MusicStatus(machine), 0);
+        const std::vector<uint8_t>& samples = machine.sound.samples;
+        ASSERT_GT(samples.size(), 4 * ChainInterval);
+        const uint64_t playing = samples.size() - 1;  // the last is the stop's silence
+        player_test::EngineRun host(module, TimerRate);
+        EXPECT_EQ(std::vector<uint8_t>(samples.begin(), samples.end() - 1), host.Render(playing));
+    }
 }
 
 // Every way out while the music plays stops it first: the timer back at
@@ -176,11 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The interrupt's instructions a sample, mixing and the old handler's calls
-// included, over 96 frames of `module`.
+// included, over 192 frames of `module` (the ring is filled before the
+// first interrupt: a run long enough to mix in steady state).
 double InstructionsPerSample(std::vector<uint8_t> module) {
     FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false,
                                             SoundMachine{.module = std::move(module), .countInterruptInstructions = true},
-                                            12});
+                                            24});
     machine.Run();
     EXPECT_EQ(machine.exitCode, 0);
     EXPECT_FALSE(machine.sound.samples.empty());

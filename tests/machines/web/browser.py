@@ -40,6 +40,7 @@ def chromium_arguments(user_data_dir, autoplay_policy, mobile):
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         f"--autoplay-policy={autoplay_policy}", f"--user-data-dir={user_data_dir}",
         "--force-color-profile=srgb",  # screenshots in the canvas's own colours
+        "--enable-logging=stderr", "--log-level=2",  # Chromium's errors, a crashed tab's among them
     ]
     if not mobile:
         arguments.append(f"--window-size={DESKTOP_WINDOW}")
@@ -83,7 +84,10 @@ def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_
     if mobile:
         options.add_experimental_option("mobileEmulation", mobile)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    service = Service(CHROMEDRIVER)
+    # chromium-driver's and Chromium's own lines on (a copy of) standard
+    # error, which the service closes at its end: CTest shows them with a
+    # failed test's output.
+    service = Service(CHROMEDRIVER, service_args=["--log-level=SEVERE"], log_file=os.fdopen(os.dup(2), "wb"))
     driver = None
     try:
         driver = webdriver.Chrome(service=service, options=options)
@@ -163,18 +167,22 @@ def requested_urls(driver, schemes=("http:", "https:", "file:")):
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the folder; a file named in the server's `held` (a path
     such as "/dorvane.wasm" and a threading.Event) goes out in two halves,
-    the second once its event is set."""
+    the second once its event is set; one in its `cut_off` only in its
+    first half, the connection closed then."""
 
     def log_message(self, *arguments):
         pass
 
     def copyfile(self, source, destination):
-        held = self.server.held.get(self.path.split("?")[0])
-        if held is None:
+        path = self.path.split("?")[0]
+        held = self.server.held.get(path)
+        if held is None and path not in self.server.cut_off:
             return super().copyfile(source, destination)
         data = source.read()
         destination.write(data[:len(data) // 2])
         destination.flush()
+        if held is None:
+            return
         held.wait()
         destination.write(data[len(data) // 2:])
 
@@ -194,6 +202,7 @@ def served_holding(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.held = {}
+    server.cut_off = set()
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

@@ -38,6 +38,13 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         jnz     .Lunopened
         movw    %sp, %bx
         movw    (%bx), %bx              # its handle, for every call to come
+        movb    $DOS_READ, %ah          # the header, from the start where the file opened
+        movw    $MODULE_FILE_HEADER_BYTES, %cx
+        movw    $ModuleHeader, %dx
+        int     $0x21
+        jc      .Lclose
+        cmpw    %cx, %ax
+        jne     .Lclose
         movw    $DOS_SEEK << 8 | FromEnd, %ax   # the file's size
         xorw    %cx, %cx
         xorw    %dx, %dx
@@ -45,19 +52,7 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         jc      .Lclose
         pushw   %dx
         pushw   %ax
-        movw    $DOS_SEEK << 8 | FromStart, %ax
-        xorw    %cx, %cx
-        xorw    %dx, %dx
-        int     $0x21
-        jc      .Lsized
-        movb    $DOS_READ, %ah
-        movw    $MODULE_FILE_HEADER_BYTES, %cx
-        movw    $ModuleHeader, %dx
-        int     $0x21
-        jc      .Lsized
-        cmpw    %cx, %ax
-        jne     .Lsized
-        popl    %edx                    # the size
+        popl    %edx
         movzwl  %si, %ecx
         movl    $ModuleHeader, %eax
         calll   _ZN6player16ReadModuleHeaderEPKhjRNS_4SongE
@@ -87,8 +82,6 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         movzwl  (%di), %eax
         calll   _Z14FreeParagraphst
         jmp     .Lclose
-.Lsized:
-        popl    %edx
 .Lclose:
         movzwl  %sp, %eax
         calll   _Z5CloseR7DosFile

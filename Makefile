@@ -10,6 +10,8 @@ BUILD := build
 SANITIZE_BUILD := $(BUILD)/sanitize
 JOBS := $(shell nproc)
 ALL_PARTS := -DDORVANE_ALL_PARTS=ON
+# More -D options for every build tree: CI gives -DDORVANE_WARNINGS_AS_ERRORS=ON.
+CMAKE_OPTIONS :=
 PREFIX ?= /usr/local
 
 .PHONY: all build run install dosbox web dist screenshots test sanitize bench fuzz clean
@@ -18,7 +20,7 @@ PREFIX ?= /usr/local
 # which says only what it leaves out (a part whose tools are missing) and why.
 define prepare
 	@scripts/install-deps $(1)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE $(2) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release --log-level=NOTICE $(2) $(CMAKE_OPTIONS) >/dev/null
 endef
 
 all: build
@@ -60,7 +62,7 @@ test:
 # The host parts under ASan and UBSan in a tree of their own, and their tests.
 sanitize:
 	@scripts/install-deps test
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON $(ALL_PARTS) >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_SANITIZE=ON $(ALL_PARTS) $(CMAKE_OPTIONS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	tests/sanitize/run-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
@@ -83,14 +85,16 @@ FUZZ_SEED ?= 0
 FUZZ_RUNS ?= -1
 FUZZ_TARGETS := player_fuzz picture_fuzz module_fuzz
 # The module targets: inputs as large as a module DOS can hold (libFuzzer's
-# own limit is the largest seed's size) and the format's signatures.
-FUZZ_MODULE_OPTIONS := -max_len=1048576 -dict=tests/fuzz/mod.dict
+# own limit is the largest seed's size), tried at every length from the
+# start (libFuzzer would grow its inputs slowly from small ones), and the
+# format's signatures.
+FUZZ_MODULE_OPTIONS := -max_len=1048576 -len_control=0 -dict=tests/fuzz/mod.dict
 FUZZ_OPTIONS_player_fuzz := $(FUZZ_MODULE_OPTIONS)
 FUZZ_OPTIONS_module_fuzz := $(FUZZ_MODULE_OPTIONS)
 fuzz:
 	@scripts/install-deps test
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON $(ALL_PARTS) >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON $(ALL_PARTS) $(CMAKE_OPTIONS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@$(foreach target,$(FUZZ_TARGETS),mkdir -p $(FUZZ_BUILD)/corpus/$(target) && \
 	  $(FUZZ_BUILD)/$(target) -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 \

@@ -1,4 +1,5 @@
-# The virtual PC's 8x8 BIOS font, compiled from its text drawing.
+# The virtual PC's 8x8 BIOS font and the VGA text mode's 8x16 one (each row twice),
+# compiled from the one text drawing.
 set(BIOS_FONT_DRAWING ${CMAKE_CURRENT_LIST_DIR}/font.txt)
 add_custom_command(
   OUTPUT ${BIOS_FONT_SOURCE}

@@ -19,6 +19,10 @@ while getopts b:n:m: option; do
     esac
 done
 [ -n "$module" ] || module=$build/intro/tolvu.mod
+# The VGA's frame rate, from the header that names it.
+millihertz=$(sed -n 's/^#define VGA_FRAME_MILLIHERTZ \([0-9]*\).*/\1/p' "$(dirname "$0")/../hardware/vga_registers.h")
+# The base the build's DOSBox configuration gives the card.
+sbbase=$(sed -n 's/^sbbase=//p' "$build"/release/dorvane-*-dos/dosbox.conf)
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 3000
 key_tests=263
@@ -36,7 +40,7 @@ cycles=$cycles
 nosound=true
 [sblaster]
 sbtype=$sbtype
-sbbase=220
+sbbase=$sbbase
 [autoexec]
 mount c "$run/c"
 c:
@@ -45,10 +49,10 @@ exit
 CONF
     HOME=$run SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox -conf "$run/dosbox.conf" -noconsole \
         >"$run/dosbox.log" 2>&1
-    # One count per line; 8 frames of 70.086 Hz are 116.9 counts.
-    od -An -tu4 -v "$run/c/FRAMES.BIN" | tr -s ' ' '\n' | grep . | awk -v cycles="$cycles" '
+    # One count per line; 8 frames at the VGA's rate are about 117 counts.
+    od -An -tu4 -v "$run/c/FRAMES.BIN" | tr -s ' ' '\n' | grep . | awk -v cycles="$cycles" -v millihertz="$millihertz" '
         NR == 1 { first = $1 }
-        NR > 1 { frames = int(($1 - previous) * 70.086 / 1024 + 0.5); missed += frames - 8 }
+        NR > 1 { frames = int(($1 - previous) * millihertz / 1000 / 1024 + 0.5); missed += frames - 8 }
         { previous = $1; n = NR }
         END { printf "cycles %d: %.2f frames/s over %.1f s, %d retraces missed\n",
                      cycles, 8 * (n - 1) / ((previous - first) / 1024), (previous - first) / 1024, missed }'

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "hardware/vga_registers.h"
 #include "intro/module_player.h"
 #include "support/host_machine.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 void RenderASecondOfMusic(benchmark::State& state) {
     constexpr uint16_t Rate = 12000;
-    constexpr size_t FrameBlock = 171;  // 12000 / 70.086
+    constexpr auto FrameBlock = static_cast<size_t>(Rate / vga::RefreshRate);
     TestMachine machine;
     machine.files.SetDirectory(INTRO_FOLDER);
     pc::Attach(machine);

@@ -23,7 +23,8 @@
 #include <optional>
 #include <thread>
 
-#include "machines/linux/screenshot.h"
+#include "support/png_image.h"
+#include "machines/linux/host_program.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -39,7 +40,7 @@ bool IsColour(const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[
 // The distinct colours (not greys) of a PNG.
 std::vector<Rgb> ColoursOf(const char* path) {
     std::vector<Rgb> colours;
-    const std::vector<uint8_t> rgb = host::ReadScreenshot(path).rgb;
+    const std::vector<uint8_t> rgb = support::ReadPng(path).rgb;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         const Rgb c{rgb[i], rgb[i + 1], rgb[i + 2]};
         if (IsColour(c) && std::ranges::find(colours, c) == colours.end()) colours.push_back(c);
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "screen_watch: no display\n");
-        return 69;
+        return host::UnavailableExitCode;
     }
     const auto start = Clock::now();
     const pid_t child = fork();

@@ -8,7 +8,8 @@ set -eu
 folder=${1:-build/intro}
 runs=${2:-5}
 frames=3960
-intro_seconds=$(awk -v f=$frames 'BEGIN { printf "%.3f", f / 70.086 }')
+millihertz=$(sed -n 's/^#define VGA_FRAME_MILLIHERTZ \([0-9]*\).*/\1/p' "$(dirname "$0")/../hardware/vga_registers.h")
+intro_seconds=$(awk -v f=$frames -v m="$millihertz" 'BEGIN { printf "%.3f", f * 1000 / m }')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$folder"

@@ -8,7 +8,7 @@ page's CPU beside the window program's (under Xvfb) over the same 10 s.
 Navigation to the first frame: from the navigation's start (performance's
 time origin, before the page is requested from the local server) to the
 intro's first frame on the canvas (its putImageData). The start button is
-clicked the moment it is enabled, by a script the browser runs in the page
+clicked the moment the start screen is ready, by a script the browser runs in the page
 before the page's own (so no WebDriver round trip lies in between), and the
 time counts all the page does before and after it.
 

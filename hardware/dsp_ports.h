@@ -1,14 +1,18 @@
 // The Sound Blaster's DSP as software finds it: its ports, base + offset,
-// on the bases 210h-260h, its answer to a reset, and the commands the
-// module player sends. What the DOS assembly needs is a macro too.
+// on the bases 210h-260h (220h as cards leave the factory), its answer to a
+// reset, and the commands the module player sends. What the DOS assembly
+// and the build's files around the code need is a macro too.
 #pragma once
 
+#define DSP_STANDARD_BASE 0x220
 #define DSP_DIRECT_OUTPUT 0x10  // the next byte is one sample
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
 
 namespace dsp {
+
+constexpr uint16_t StandardBase = DSP_STANDARD_BASE;
 
 constexpr uint16_t FirstBase = 0x210;
 constexpr uint16_t EndBase = 0x270;

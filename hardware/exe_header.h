@@ -22,7 +22,7 @@ enum HeaderField : uint32_t {
     RelocationTable = 0x18,
     Overlay = 0x1A,
 };
-constexpr uint32_t FieldBytes = 0x1C;  // the fields, up to the relocation table
+constexpr uint32_t FieldBytes = 0x1C;       // the fields, up to the relocation table
 constexpr uint16_t SignatureWord = 0x5A4D;  // "MZ"
 constexpr uint32_t PageBytes = 512;
 constexpr uint32_t PspParagraphs = 16;  // the program segment prefix DOS puts before the image

@@ -28,6 +28,7 @@ constexpr uint16_t TextColumns = 80;
 constexpr uint16_t TextRows = 25;
 
 constexpr uint32_t FrameMillihertz = VGA_FRAME_MILLIHERTZ;
+constexpr double RefreshRate = FrameMillihertz / 1000.0;  // frames a second
 
 constexpr uint16_t InputStatusPort = VGA_INPUT_STATUS_PORT;
 constexpr uint8_t RetraceBit = VGA_RETRACE_BIT;  // set while the vertical retrace lasts

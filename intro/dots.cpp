@@ -4,7 +4,6 @@
 #include "intro/screen.h"
 
 Dot Dots[DotCount];
-Dot PrevDots[DotCount];
 
 namespace {
 constexpr uint16_t StartColumns = 319;  // a dot never starts in the last column
@@ -23,16 +22,16 @@ void PlaceDots() {
     }
 }
 
+// A dot stays in its row: the row's offset is worked out once a dot.
 void MoveDots() {
     uint8_t step = 1;
-    for (uint16_t i = 0; i < DotCount; ++i) {
-        Dot& dot = Dots[i];
-        const Dot& prev = PrevDots[i] = dot;
-        if (GetPixel(prev.x, prev.y) < FirstPictureColour) PutPixel(prev.x, prev.y, Blank);
+    for (Dot& dot : Dots) {
+        const uint16_t row = dot.y * ScreenWidth;
+        if (ReadVideo(row + dot.x) < FirstPictureColour) WriteVideo(row + dot.x, Blank);
         dot.x += step;
         if (dot.x > LastColumn) dot.x = 0;
         if (++step > FastestStep) step = 1;
         // The colour follows the advanced step, not the dot's own.
-        if (GetPixel(dot.x, dot.y) == Blank) PutPixel(dot.x, dot.y, DotColourBase + step);
+        if (ReadVideo(row + dot.x) == Blank) WriteVideo(row + dot.x, DotColourBase + step);
     }
 }

@@ -11,7 +11,6 @@ struct Dot {
 constexpr uint16_t DotCount = 100;
 
 extern Dot Dots[DotCount];
-extern Dot PrevDots[DotCount];
 
 // Random start positions; draws nothing.
 void PlaceDots();

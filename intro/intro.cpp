@@ -8,7 +8,6 @@
 #include "intro/prepare_music.h"
 #include "intro/intro_palette.h"
 #include "intro/load_picture.h"
-#include "intro/machine.h"
 #include "intro/module_player.h"
 
 GlyphTable LowFont;
@@ -37,7 +36,6 @@ void RunIntro() {
     CaptureGlyphTables();
     PlaceDots();
     SetVideoMode(GraphicsMode);
-    ShowingSecond = 0;
     ShowingFirst = 1;
     LoadPicture(OwnExecutable.Text());
     SetIntroPalette();

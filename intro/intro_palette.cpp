@@ -6,6 +6,7 @@ namespace {
 constexpr uint16_t OwnEntries = PaletteEntries - vga::TextColourCount;
 
 // Entries 16-255; 0-15 are the text-mode colours.
+// clang-format off
 constexpr uint8_t OwnColours[OwnEntries * 3] = {
     // 16-23: grey ramp
     59, 59, 59,  55, 55, 55,  52, 52, 52,  48, 48, 48,  45, 45, 45,  42, 42, 42,  38, 38, 38,  35, 35, 35,
@@ -68,6 +69,7 @@ constexpr uint8_t OwnColours[OwnEntries * 3] = {
     // 248-255: circle of hues; 255 light red
     22, 10, 49,  33, 10, 49,  44, 10, 49,  49, 10, 43,  49, 10, 32,  49, 10, 21,  49, 10, 10,  63, 38, 38,
 };
+// clang-format on
 
 constexpr PaletteTable TextColoursThenOwn() {
     PaletteTable table{};

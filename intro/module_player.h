@@ -1,6 +1,6 @@
 // The module player, a component of the machine: it loads a four-channel MOD
 // module from a file and plays it through the Sound Blaster in the
-// background. Freestanding, like platform.h; its four operations, in the
+// background. Freestanding, like machine.h; its four operations, in the
 // order they are called.
 #pragma once
 

@@ -6,8 +6,6 @@ namespace {
 bool InRetrace() { return (PortIn(vga::InputStatusPort) & vga::RetraceBit) != 0; }
 }  // namespace
 
-uint8_t GetPixel(uint16_t x, uint16_t y) { return ReadVideo(y * ScreenWidth + x); }
-
 void PutPixel(uint16_t x, uint16_t y, uint8_t colour) { WriteVideo(y * ScreenWidth + x, colour); }
 
 void WaitRetrace() {

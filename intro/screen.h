@@ -1,5 +1,6 @@
-// The screen primitives: every pixel, retrace and colour-register access of
-// the intro goes through here.
+// The screen primitives: pixels by column and row, the retrace, the display
+// and the colour registers. (The dots, which keep to a row, read and write
+// the frame buffer by offset.)
 #pragma once
 
 #include <stdint.h>
@@ -9,7 +10,6 @@
 using vga::ScreenHeight;
 using vga::ScreenWidth;
 
-uint8_t GetPixel(uint16_t x, uint16_t y);
 void PutPixel(uint16_t x, uint16_t y, uint8_t colour);
 // Returns at the beginning of the next vertical retrace.
 void WaitRetrace();

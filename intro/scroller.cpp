@@ -7,7 +7,6 @@
 #include "intro/screen.h"
 
 uint8_t ShowingFirst;
-uint8_t ShowingSecond;
 
 namespace {
 constexpr uint16_t BandTop = 167;
@@ -18,10 +17,7 @@ constexpr uint8_t GlyphSize = 8;  // rows, columns, and bytes of a glyph
 constexpr uint8_t LastLowCode = 0x7F;
 constexpr uint8_t LeftmostBit = 0x80;
 
-void ShowText(bool first) {
-    ShowingFirst = first;
-    ShowingSecond = !first;
-}
+void ShowText(bool first) { ShowingFirst = first; }
 
 const ScrollText& CurrentText() { return ShowingFirst ? FirstText.Text() : SecondText.Text(); }
 

@@ -4,8 +4,7 @@
 
 #include <stdint.h>
 
-extern uint8_t ShowingFirst;
-extern uint8_t ShowingSecond;
+extern uint8_t ShowingFirst;  // the first text scrolls, else the second
 
 // Runs until a key waits at the end of a character; the key stays unread.
 void RunScroller();

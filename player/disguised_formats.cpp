@@ -28,7 +28,6 @@ constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}}};
 // ProTracker's own: no period past 3FFh.
 constexpr CellLayout ProTrackerCells = {4, {{0x0C, 0}, {0, 0}, {0, 0}, {0, 0}}};
 
-uint16_t WordAt(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // Whether every cell of the stored patterns follows `cells`: the patterns'
 // rows hold the cells one after another.
@@ -59,9 +58,9 @@ Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t pattern
     const uint8_t* entry = header + mod::InstrumentsAt;
     const uint8_t* record = header + NoiseRunnerLengthAt;
     for (uint16_t i = 0; i < mod::InstrumentCount; ++i, entry += mod::InstrumentBytes, record += NoiseRunnerRecordBytes) {
-        if (WordAt(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
+        if (mod::BigEndianWord(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
             modsGrave = false;
-        noiseRunnerSampleBytes += uint32_t{WordAt(record)} * 2;
+        noiseRunnerSampleBytes += uint32_t{mod::BigEndianWord(record)} * 2;
     }
     if (modsGrave) return Refusal::ModsGrave;
     return rest != sampleBytes && rest == noiseRunnerSampleBytes ? Refusal::NoiseRunner : Refusal::None;

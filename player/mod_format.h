@@ -21,6 +21,9 @@ constexpr uint16_t LoopStartAt = 26;
 constexpr uint16_t LoopLengthAt = 28;
 constexpr uint16_t NoLoopWords = 1;  // a loop of one word or none plays once
 
+// The file's words are big-endian (the Amiga's order).
+inline uint16_t BigEndianWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
+
 constexpr uint16_t SongLengthAt = 950;  // positions; above OrderCount the whole list plays
 constexpr uint16_t RestartAt = 951;
 constexpr uint16_t OrderAt = 952;

@@ -32,7 +32,9 @@ void MixSmoothVoice(const Player& player, const Channel& channel, Voice& voice, 
     }
 }
 
-int16_t Clamped(int32_t sum) { return static_cast<int16_t>(sum < INT16_MIN ? INT16_MIN : sum > INT16_MAX ? INT16_MAX : sum); }
+int16_t Clamped(int32_t sum) {
+    return static_cast<int16_t>(sum < INT16_MIN ? INT16_MIN : sum > INT16_MAX ? INT16_MAX : sum);
+}
 
 }  // namespace
 

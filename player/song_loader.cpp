@@ -5,7 +5,6 @@
 namespace player {
 namespace {
 
-uint16_t BigEndianWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
 // A signature as one little-endian word, as the header holds it.
 constexpr uint32_t SignatureWord(const char* text) {
@@ -34,9 +33,9 @@ constexpr uint16_t NotSoundTrackers = 0xFFFF;
 // repeated. SoundTracker's loop start is in bytes, and a looped sample
 // plays from there; its lengths, volumes and finetune bytes are in range.
 [[gnu::noinline]] uint16_t ReadSample(const uint8_t* entry, Sample& sample, bool soundTracker) {
-    uint16_t words = BigEndianWord(entry + mod::LengthAt);
-    uint16_t loopStart = BigEndianWord(entry + mod::LoopStartAt);
-    uint16_t loopLength = BigEndianWord(entry + mod::LoopLengthAt);
+    uint16_t words = mod::BigEndianWord(entry + mod::LengthAt);
+    uint16_t loopStart = mod::BigEndianWord(entry + mod::LoopStartAt);
+    uint16_t loopLength = mod::BigEndianWord(entry + mod::LoopLengthAt);
     const uint8_t volume = entry[mod::VolumeAt], finetune = entry[mod::FinetuneAt];
     if (soundTracker) {
         if (words > mod::LongestSoundTrackerSample || volume > mod::MaxVolume || finetune >= mod::FinetuneCount)
@@ -120,7 +119,7 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
         const uint16_t paragraphs = ReadSample(entry, sample, soundTracker);
         if (paragraphs == NotSoundTrackers) return Refusal::UnknownLayout;
         paragraph += paragraphs;
-        fileOffset += uint32_t{BigEndianWord(entry + mod::LengthAt)} * 2;
+        fileOffset += uint32_t{mod::BigEndianWord(entry + mod::LengthAt)} * 2;
     }
     if (fileBytes < fileOffset) return Refusal::Truncated;
     song.paragraphs = paragraph + MixTableParagraphs;

@@ -8,30 +8,18 @@
 
 // DOS functions (int 21h, AH).
 enum DosFunction : uint8_t {
-    SetVectorFunction = DOS_SET_VECTOR,
     SetDateFunction = DOS_SET_DATE,
-    GetTimeFunction = DOS_GET_TIME,
     SetTimeFunction = DOS_SET_TIME,
     ReadFunction = DOS_READ,
-    AllocateFunction = DOS_ALLOCATE,
-    FreeFunction = DOS_FREE,
-    ExitFunction = DOS_EXIT,
 };
-
-struct DosRegisters {
-    uint16_t ax, bx, cx, dx;
-};
-
-// Calls DOS; DS:DX addresses our own data. Returns 0, the DOS error number,
-// or 150 + the code of a critical error met during the call (files.S).
-uint16_t CallDos(DosRegisters& registers);
 
 constexpr uint16_t DosCall(DosFunction function, uint8_t al = 0) {
     return static_cast<uint16_t>(function << 8 | al);
 }
 
-// File calls without the I/O check (files.S, beside the checked ones of
-// intro/machine.h): each returns 0 or the error, as CallDos.
+// File calls without the I/O check (dos_calls.S, beside the checked ones of
+// intro/machine.h): each returns 0, the DOS error number, or 150 + the code
+// of a critical error met during the call.
 enum SeekOrigin : uint8_t { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
 // Opens `name`, cut to `maxLength` characters, for reading.
 uint16_t OpenForReading(const ScrollText& name, uint8_t maxLength, DosFile& file);

@@ -3,7 +3,8 @@
 # without a display DOSBox falls back to text output and never ends.
 #   dosbox.sh --check   that line on standard output where there is no display
 #   dosbox.sh CONF      DOSBox with CONF (the line on standard error and
-#                       exit code 69 where there is no display)
+#                       the Linux program's exit code for a front end that
+#                       cannot start, where there is no display)
 no_display="make dosbox: DOSBox needs a display (DISPLAY or WAYLAND_DISPLAY); without one, watch the intro with build/intro/dorvane --terminal, or --headless --key-after-frames N --screenshot FILE.png"
 if [ "$1" = --check ]; then
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || echo "$no_display"
@@ -11,6 +12,6 @@ if [ "$1" = --check ]; then
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "$no_display" >&2
-    exit 69
+    exit "$(sed -n 's/.*UnavailableExitCode = \([0-9]*\);.*/\1/p' "$(dirname "$0")/../linux/host_program.h")"
 fi
 exec dosbox -conf "$1"

@@ -33,14 +33,11 @@ CtrlCEchoEnd:
 
         .section .data.runtime, "aw"
 Report:
-        .ascii  "Runtime error "
-ReportCode:
-        .ascii  "000 at "
-ReportSegment:
-        .ascii  "0000:"
-ReportOffset:
-        .ascii  "0000.\r\n"
+        .ascii  RUNTIME_ERROR_REPORT
 ReportEnd:
+        .equ ReportCode, Report + RUNTIME_ERROR_NUMBER_AT
+        .equ ReportSegment, Report + RUNTIME_ERROR_SEGMENT_AT
+        .equ ReportOffset, Report + RUNTIME_ERROR_OFFSET_AT
 
         .section .bss.runtime, "aw", @nobits
         .globl CtrlBreakSeen, CriticalError

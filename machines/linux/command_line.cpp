@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,8 +34,12 @@ std::string ChooseFrontEnd(Options& options, FrontEndChoice choice) {
     return {};
 }
 
-std::string TakeFileName(std::string& name, std::string_view value, std::string_view option) {
+// A file name of the format `extension` (".png": FILE.png, in either case).
+std::string TakeFileName(std::string& name, std::string_view value, std::string_view option,
+                         std::string_view extension) {
     if (value.empty()) return std::string(option) + " needs a file name";
+    if (LowerExtension(std::string(value)) != extension)
+        return std::string(option) + " writes FILE" + std::string(extension) + ", not '" + std::string(value) + "'";
     name = value;
     return {};
 }
@@ -62,11 +67,7 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"screenshot", "FILE.png",
-           [](Options& o, std::string_view value) -> std::string {
-               if (LowerExtension(std::string(value)) != ".png")
-                   return "--screenshot writes FILE.png, not '" + std::string(value) + "'";
-               return TakeFileName(o.screenshot, value, "--screenshot");
-           }},
+           [](Options& o, std::string_view value) { return TakeFileName(o.screenshot, value, "--screenshot", ".png"); }},
     Option{"no-sound-card", "", [](Options& o, std::string_view) -> std::string {
                o.soundCard = false;
                return {};
@@ -84,7 +85,9 @@ constexpr std::array Table = {
                return {};
            }},
     Option{"record-audio", "FILE.wav",
-           [](Options& o, std::string_view value) { return TakeFileName(o.recordAudio, value, "--record-audio"); }},
+           [](Options& o, std::string_view value) {
+               return TakeFileName(o.recordAudio, value, "--record-audio", ".wav");
+           }},
     Option{"vsync", "", [](Options& o, std::string_view) -> std::string {
                o.vsync = true;
                return {};
@@ -217,6 +220,15 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     return parsed;
 }
 
+namespace {
+// The VGA's refresh rate as people write it.
+std::string RefreshRateText() {
+    std::ostringstream text;
+    text << vga::RefreshRate;
+    return text.str();
+}
+}  // namespace
+
 std::string Usage() {
     return "Usage: dorvane [--window | --terminal] [--key-after-frames N] [OPTION]...\n"
            "  or:  dorvane --headless --key-after-frames N [OPTION]...\n"
@@ -257,7 +269,7 @@ std::string Usage() {
            "                       with their timing; FILE.mkv (lossless: FFV1 and\n"
            "                       FLAC, 320x200 shown at 4:3), FILE.mp4 (H.264 and\n"
            "                       AAC) or FILE.webm (VP9 and Opus), 1600x1200, a video\n"
-           "                       at the VGA's 70.086 frames a second with the music\n"
+           "                       at the VGA's " + RefreshRateText() + " frames a second with the music\n"
            "                       (no sound track without a card or a module); in\n"
            "                       the window it replaces the speakers, as\n"
            "                       --record-audio does\n"
@@ -268,7 +280,7 @@ std::string Usage() {
            "                       HEIGHT of 200 (640x400, 1280x1200, 1600x1200,\n"
            "                       3200x2400), else some blocks a row or column larger\n"
            "  --vsync              in the window, frames at the display's refresh rate\n"
-           "                       instead of the VGA's 70.086 Hz: smooth text on a\n"
+           "                       instead of the VGA's " + RefreshRateText() + " Hz: smooth text on a\n"
            "                       60 Hz display, which shows every 7th frame twice\n"
            "                       otherwise; the text then moves at the display's\n"
            "                       rate, the music keeps its tempo. Leave it off for\n"

@@ -21,7 +21,7 @@ struct Options {
     std::string recordVideo;                 // the frames shown (and the music), if not empty
     int videoWidth = 0, videoHeight = 0;     // the video's picture; 0: its format's own
     std::string drive;                       // the DOS's current directory, if not empty
-    bool soundCard = true;                   // a Sound Blaster at 220h
+    bool soundCard = true;                   // a Sound Blaster at the standard base
     int volume = FullVolume;                 // the music's loudness, percent
     bool smoothSound = false;                // each voice interpolated at the device's rate
     std::string recordAudio;                 // WAV of the music, if not empty

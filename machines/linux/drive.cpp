@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "intro/machine.h"
+#include "machines/pc/dos_files.h"
 
 namespace host {
 
+// By DOS's rule, blind to case: a folder of the DOS release holds DORVANE.EXE.
 bool HoldsProgram(const std::filesystem::path& folder) {
     std::error_code error;
-    return std::filesystem::exists(folder / ExecutableFileName, error);
+    return std::filesystem::exists(pc::HostPath(folder, ExecutableFileName), error);
 }
 
 std::vector<std::filesystem::path> DriveCandidates() {

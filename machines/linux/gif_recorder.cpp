@@ -143,7 +143,12 @@ bool GifRecorder::Finish(double lastFrameLength) {
     int error = 0;
     const bool closed = gif_ && EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
-    return closed && !failed_ && file_.Commit();
+    const bool ok = closed && !failed_ && file_.Commit();
+    if (!ok) {
+        file_.Abandon("giflib could not encode it");
+        problem_ = file_.Problem();
+    }
+    return ok;
 }
 
 }  // namespace host

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,8 +54,8 @@ std::unique_ptr<pc::Clock> ClockFor(FrontEndChoice choice) {
 // std::runtime_error when it cannot start.
 std::unique_ptr<View> ViewFor(FrontEndChoice choice, pc::Machine& machine, bool vsync) {
     if (choice == FrontEndChoice::Window) {
-        auto window = std::make_unique<Window>(*machine.clock);
-        if (vsync) machine.vga.SetRefreshRate(window->DisplayRefreshRate());
+        auto window = std::make_unique<Window>(machine.Time());
+        if (vsync) machine.FollowRefreshRate(window->DisplayRefreshRate());
         return window;
     }
     if (choice == FrontEndChoice::Terminal) return std::make_unique<Terminal>();
@@ -75,13 +77,12 @@ MusicOutput MusicOutputFor(const Options& options, const pc::Clock& clock, Clock
     return {nullptr, std::make_unique<SdlAudio>()};
 }
 
-bool SaveScreenshot(const pc::Vga& vga, const std::string& path) {
-    const pc::ShownFrame* frame = vga.LastShown();
-    const char* problem = !frame                            ? "no frame was shown in mode 13h for"
-                          : !WriteScreenshot(*frame, path) ? "cannot write"
-                                                           : nullptr;
-    if (problem) std::fprintf(stderr, "dorvane: %s %s\n", problem, path.c_str());
-    return !problem;
+bool SaveScreenshot(const pc::Machine& machine, OutputFile& file, const std::string& path) {
+    const pc::ShownFrame* frame = machine.LastShown();
+    if (!frame) file.Abandon("no frame was shown in mode 13h");
+    else if (WriteScreenshot(*frame, file)) return true;
+    std::fprintf(stderr, "dorvane: cannot write the screenshot %s: %s\n", path.c_str(), file.Problem().c_str());
+    return false;
 }
 
 // What the intro reads: no output may be one of these.
@@ -101,6 +102,9 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     }
     const FrontEndChoice choice = *resolved;
     std::unique_ptr<pc::Clock> clock = ClockFor(choice);
+    // Every output's file is made now, in its target's folder, and put in place at the end.
+    std::optional<OutputFile> screenshot;
+    if (!options.screenshot.empty()) screenshot.emplace(options.screenshot);
     std::optional<WavFile> recording;
     if (!options.recordAudio.empty()) recording.emplace(options.recordAudio);
     std::unique_ptr<VideoRecorder> recorder;  // made once the machine's frame rate is known
@@ -124,10 +128,10 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
         std::fprintf(stderr, "dorvane: %s\n", error.what());
         return UnavailableExitCode;
     }
-    machine.files.SetDirectory(drive);
+    machine.SetDrive(drive);
     if (!options.recordVideo.empty())
         recorder = StartVideoRecording(options.recordVideo, {options.videoWidth, options.videoHeight,
-                                                             1 / machine.vga.FramePeriodNow(), machine.clock->Now()});
+                                                             1 / machine.FramePeriod(), machine.Time().Now()});
     // Lines for standard error: at once, or once the terminal is ours again.
     std::vector<std::string> later;
     const auto say = [&](const std::string& line) {
@@ -139,7 +143,7 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     if (choice == FrontEndChoice::Headless && (recorder || recording)) progress.emplace(*options.keyAfterFrames);
     // The window's key records what it shows, with what the speakers play.
     std::optional<KeyRecording> keyRecording;
-    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.vga.FramePeriodNow(), audio.speakers.get(), say);
+    if (choice == FrontEndChoice::Window) keyRecording.emplace(1 / machine.FramePeriod(), audio.speakers.get(), say);
     ProgramFrontEnd frontEnd(view.get(), audio.clocked.get(), recorder.get(), options.keyAfterFrames, say,
                              progress ? &*progress : nullptr, keyRecording ? &*keyRecording : nullptr);
     machine.Connect(frontEnd);
@@ -152,24 +156,25 @@ int RunMachine(const Options& options, const std::filesystem::path& drive,
     view.reset();  // the terminal is ours again before the program's output
     WriteStandardOutput(machine.Output());
     for (const std::string& line : later) std::fprintf(stderr, "dorvane: %s\n", line.c_str());
-    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.files.Directory()))
+    if (code == pc::DosFiles::NotFound && !HoldsProgram(machine.Drive()))
         std::fprintf(stderr, "%s\n", MissingProgramHint(looked).c_str());
     if (!silence.empty()) std::fprintf(stderr, "dorvane: no audio device (%s); the intro ran silent\n", silence.c_str());
     if (recording && !recording->Finish()) {
-        std::fprintf(stderr, "dorvane: cannot write the audio recording %s\n", options.recordAudio.c_str());
+        std::fprintf(stderr, "dorvane: cannot write the audio recording %s: %s\n", options.recordAudio.c_str(),
+                     recording->Problem().c_str());
         if (code == 0) code = OutputFileExitCode;
     } else if (recording && recording->Full()) {
         std::fprintf(stderr, "dorvane: the audio recording %s stopped at WAV's 4 GiB limit; it holds the music up to there\n",
                      options.recordAudio.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
-    if (recorder && !recorder->Finish(machine.vga.FramePeriodNow())) {
+    if (recorder && !recorder->Finish(machine.FramePeriod())) {
         const std::string& why = recorder->Problem();
         std::fprintf(stderr, "dorvane: cannot write the video %s%s%s\n", options.recordVideo.c_str(),
                      why.empty() ? "" : ": ", why.c_str());
         if (code == 0) code = OutputFileExitCode;
     }
-    if (!options.screenshot.empty() && !SaveScreenshot(machine.vga, options.screenshot))
+    if (screenshot && !SaveScreenshot(machine, *screenshot, options.screenshot))
         return code != 0 ? code : OutputFileExitCode;
     return code;
 }
@@ -182,8 +187,12 @@ int RunHostProgram(std::span<const char* const> arguments) {
         return UsageExitCode;
     }
     if (parsed.options.help || parsed.options.version) {
+        errno = 0;
         std::fputs((parsed.options.help ? Usage() : Version()).c_str(), stdout);
-        return 0;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        std::fprintf(stderr, "dorvane: cannot write to standard output: %s\n",
+                     errno ? std::strerror(errno) : "a write failed");
+        return OutputFileExitCode;
     }
     const Options& options = parsed.options;
     std::error_code error;

@@ -1,7 +1,5 @@
 #include "machines/linux/movie_recorder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -159,10 +157,11 @@ int MovieEncoder::Write(void* self, uint8_t* bytes, int size) {
 
 int64_t MovieEncoder::Seek(void* self, int64_t offset, int whence) {
     std::FILE* stream = static_cast<MovieEncoder*>(self)->file_.Stream();
-    if (whence & AVSEEK_SIZE) {
-        struct stat status {};
-        std::fflush(stream);
-        return ::fstat(::fileno(stream), &status) == 0 ? status.st_size : AVERROR(errno);
+    if (whence & AVSEEK_SIZE) {  // the stream's own size: the file has no descriptor of its own to ask
+        const off_t at = ::ftello(stream);
+        if (at < 0 || ::fseeko(stream, 0, SEEK_END) != 0) return AVERROR(errno);
+        const off_t size = ::ftello(stream);
+        return ::fseeko(stream, at, SEEK_SET) == 0 ? size : AVERROR(errno);
     }
     if (::fseeko(stream, offset, whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
     return ::ftello(stream);

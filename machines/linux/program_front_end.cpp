@@ -1,5 +1,6 @@
 #include "machines/linux/program_front_end.h"
 
+#include "machines/linux/host_program.h"
 #include "machines/linux/signals.h"
 #include "machines/pc/keyboard.h"
 
@@ -35,6 +36,12 @@ std::optional<uint16_t> ProgramFrontEnd::NextKey() {
     return pc::Keyboard::Space;
 }
 
-std::optional<uint8_t> ProgramFrontEnd::StopRequested() { return SignalledExit(); }
+// A signal, or a view that can no longer show the intro (said once).
+std::optional<uint8_t> ProgramFrontEnd::StopRequested() {
+    if (const std::optional<uint8_t> code = SignalledExit()) return code;
+    if (!view_ || view_->Failure().empty()) return std::nullopt;
+    say_(view_->Failure());
+    return OutputFileExitCode;
+}
 
 }  // namespace host

@@ -2,31 +2,32 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "hardware/vga_registers.h"
-#include "machines/linux/output_file.h"
 
 namespace host {
 
-bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path) {
+bool WriteScreenshot(const pc::ShownFrame& frame, OutputFile& file) {
     const std::vector<uint8_t> rgb = frame.Rgb();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = vga::ScreenWidth;
     image.height = vga::ScreenHeight;
     image.format = PNG_FORMAT_RGB;
-    OutputFile file(path);
-    return file.Stream() && png_image_write_to_stdio(&image, file.Stream(), 0, rgb.data(), 0, nullptr) != 0 &&
-           file.Commit();
+    if (!file.Stream()) return false;
+    errno = 0;
+    if (png_image_write_to_stdio(&image, file.Stream(), 0, rgb.data(), 0, nullptr) == 0) {
+        file.Abandon(std::ferror(file.Stream()) && errno ? std::strerror(errno) : image.message);
+        return false;
+    }
+    return file.Commit();
 }
 
-RgbImage ReadScreenshot(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-    png.format = PNG_FORMAT_RGB;
-    RgbImage image{int(png.width), int(png.height), std::vector<uint8_t>(PNG_IMAGE_SIZE(png))};
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return {};
-    return image;
+bool WriteScreenshot(const pc::ShownFrame& frame, const std::string& path) {
+    OutputFile file(path);
+    return WriteScreenshot(frame, file);
 }
 
 }  // namespace host

@@ -116,7 +116,7 @@ std::unique_ptr<WindowCanvas> SharedImageCanvas(SDL_Window* window) {
     Display* display = system.info.x11.display;
     if (!LocalServer(display) || !XShmQueryExtension(display)) return nullptr;
     int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window, &width, &height);
+    WindowPixelSize(window, width, height);
     auto image = std::make_unique<SharedImage>(display, system.info.x11.window);
     if (!image->Open(width, height)) return nullptr;
     return image;

@@ -1,5 +1,6 @@
 #include "machines/linux/signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "machines/linux/ctrl_c.h"
+#include "machines/linux/standard_output.h"
 
 namespace host {
 namespace {
@@ -49,12 +51,12 @@ void Catch(int signal, void (*handler)(int)) {
     ::sigaction(signal, &action, nullptr);
 }
 
-// Async-signal-safe: write, tcsetattr, sigaction and raise only.
+// Async-signal-safe: write, tcsetattr, pthread_sigmask, sigaction and raise only.
 void OnCrash(int signal, siginfo_t* info, void*) {
     if (Holding) {
         Holding = 0;
-        [[maybe_unused]] const ssize_t written = ::write(Held.output, Held.reset.data(), Held.resetLength);
-        if (Held.restoreMode) ::tcsetattr(Held.input, TCSANOW, &Held.mode);
+        RestoreTerminal(Held.output, {Held.reset.data(), Held.resetLength}, Held.input,
+                        Held.restoreMode ? &Held.mode : nullptr);
     }
     for (size_t i = 0; i < CrashSignals.size(); ++i)
         if (CrashSignals[i] == signal) ::sigaction(signal, &Previous[i], nullptr);
@@ -96,6 +98,16 @@ void EndAsSignalled() {
     sigaddset(&only, signal);
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
     std::raise(signal);
+}
+
+void RestoreTerminal(int output, std::string_view reset, int input, const termios* mode) {
+    sigset_t terminalStop, before;
+    sigemptyset(&terminalStop);
+    sigaddset(&terminalStop, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &terminalStop, &before);
+    WriteAll(output, reset);
+    if (mode) ::tcsetattr(input, TCSANOW, mode);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void HoldTerminal(int output, std::string_view reset, int input, const termios* mode) {

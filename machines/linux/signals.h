@@ -36,8 +36,14 @@ std::optional<uint8_t> SignalledExit();
 // loop stops at it); else returns.
 void EndAsSignalled();
 
+// Gives the terminal back: writes `reset` to `output` and, with a `mode`,
+// sets it on `input`, with SIGTTOU blocked, so that it cannot stop the
+// program where the shell has taken the terminal already (Ctrl-Z stopped a
+// wrapper such as sh -c or make at once). Async-signal-safe.
+void RestoreTerminal(int output, std::string_view reset, int input, const termios* mode);
+
 // What a crash signal does to give the terminal back while a front end holds
-// it: writes `reset` to `output` and, with a `mode`, sets it on `input`.
+// it: RestoreTerminal with these.
 void HoldTerminal(int output, std::string_view reset, int input, const termios* mode);
 void ReleaseTerminal();
 

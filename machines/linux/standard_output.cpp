@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace host {
 
 bool WriteAll(int descriptor, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         text.remove_prefix(static_cast<size_t>(written));
     }

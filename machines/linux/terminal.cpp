@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -48,11 +51,14 @@ termios KeyboardSettings() {
 // What the keyboard has typed so far, read from the terminal. A key whose
 // bytes start with Esc (Esc itself, an arrow's or function key's sequence)
 // stays read; anything else goes back into the input queue, for the shell.
-void TakeOnlyEscapeSequences(int terminal) {
+// Returns why it could not go back (a kernel without TIOCSTI), or nothing.
+std::string TakeOnlyEscapeSequences(int terminal) {
     char typed[64];
     const ssize_t count = ::read(terminal, typed, sizeof typed);
-    if (count <= 0 || typed[0] == Escape) return;
-    for (ssize_t i = 0; i < count; ++i) ::ioctl(terminal, TIOCSTI, &typed[i]);
+    if (count <= 0 || typed[0] == Escape) return {};
+    for (ssize_t i = 0; i < count; ++i)
+        if (::ioctl(terminal, TIOCSTI, &typed[i]) != 0) return std::strerror(errno);
+    return {};
 }
 
 // Mean colour of the source pixels [x0, x1) x [y0, y1).
@@ -97,6 +103,9 @@ Terminal::~Terminal() {
     GiveBack();
     ReleaseStops();
     if (StopAsked()) StopNow();  // a Ctrl-Z that came after the last frame
+    if (!keyKeptProblem_.empty())
+        std::fprintf(stderr, "dorvane: the key that ended the intro could not be left for the shell (%s)\n",
+                     keyKeptProblem_.c_str());
 }
 
 // Keys count at once and unseen; the picture on a screen of its own, with no
@@ -105,16 +114,19 @@ void Terminal::Take() {
     termios mode = savedMode_;
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    WriteAll(STDOUT_FILENO, TakeScreen);
+    Write(TakeScreen);
     shown_.clear();
+}
+
+bool Terminal::Write(std::string_view text) {
+    const bool written = WriteAll(STDOUT_FILENO, text);
+    if (!written && failure_.empty()) failure_ = std::string("cannot write to standard output: ") + std::strerror(errno);
+    return written;
 }
 
 // The screen, the cursor and the settings as they were. TCSANOW keeps the
 // input queue: the key that ended the intro is the shell's.
-void Terminal::GiveBack() {
-    WriteAll(STDOUT_FILENO, GiveScreenBack);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode_);
-}
+void Terminal::GiveBack() { RestoreTerminal(STDOUT_FILENO, GiveScreenBack, STDIN_FILENO, &savedMode_); }
 
 // Ctrl-Z: the terminal given back, then the stop. Continued (after our stop
 // or anybody's SIGSTOP), or where no stop could happen (a process group the
@@ -129,7 +141,13 @@ void Terminal::FollowStopsAndContinues() {
     if (Continued() || stopAsked) Take();
 }
 
-// The largest 4:3 picture the terminal holds, in cells of 1x2 square pixels.
+PictureCells FitPicture(int width, int height) {
+    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
+    const int rows = std::max(1, columns * 3 / 4 / 2);
+    return {columns, rows, (width - columns) / 2, (height - rows) / 2};
+}
+
+// The picture as large as the terminal's size allows.
 void Terminal::Fit() {
     winsize size{};
     int width = FallbackColumns, height = FallbackRows;
@@ -137,13 +155,12 @@ void Terminal::Fit() {
         width = size.ws_col;
         height = size.ws_row;
     }
-    const int columns = std::min({width, height * 2 * 4 / 3, static_cast<int>(vga::ScreenWidth)});
-    const int rows = std::max(1, columns * 3 / 4 / 2);
-    if (columns == columns_ && rows == rows_) return;
-    columns_ = columns;
-    rows_ = rows;
-    left_ = (width - columns) / 2;
-    top_ = (height - rows) / 2;
+    const PictureCells fit = FitPicture(width, height);
+    if (fit.columns == columns_ && fit.rows == rows_) return;
+    columns_ = fit.columns;
+    rows_ = fit.rows;
+    left_ = fit.left;
+    top_ = fit.top;
     shown_.clear();
     output_ += "\x1b[0m\x1b[2J";
 }
@@ -169,8 +186,9 @@ void Terminal::Present(const pc::ShownFrame& frame) {
         output_ += UpperHalf;
         nextIndex = (index + 1) % columns_ == 0 ? -1 : index + 1;
     }
-    shown_ = cells;
-    WriteAll(STDOUT_FILENO, output_);
+    // A frame that did not reach the terminal whole is drawn whole next time.
+    if (Write(output_)) shown_ = cells;
+    else shown_.clear();
     output_.clear();
 }
 
@@ -180,7 +198,7 @@ unsigned Terminal::TakeKeyPresses() {
     if (keySeen_) return 0;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     keySeen_ = ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
-    if (keySeen_) TakeOnlyEscapeSequences(STDIN_FILENO);
+    if (keySeen_) keyKeptProblem_ = TakeOnlyEscapeSequences(STDIN_FILENO);
     return keySeen_ ? 1 : 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machines/linux/terminal_colours.h"
@@ -26,6 +27,7 @@ public:
     ~Terminal() override;
     void Present(const pc::ShownFrame& frame) override;
     unsigned TakeKeyPresses() override;
+    std::string Failure() const override { return failure_; }
 
     using Colour = Rgb;
     struct Cell {
@@ -36,11 +38,14 @@ public:
 private:
     termios savedMode_;
     bool keySeen_ = false;
+    std::string keyKeptProblem_;  // why the key could not go back to the shell
     ColourDepth depth_ = ColourDepthOfEnvironment();
     int columns_ = 0, rows_ = 0;  // the picture's size in cells
     int left_ = 0, top_ = 0;      // where it starts, 0-based
     std::vector<Cell> shown_;     // what the terminal shows now
     std::string output_;
+    std::string failure_;
+    bool Write(std::string_view text);  // to standard output; false, the failure kept, when it fails
     void Fit();
     void Take();
     void GiveBack();
@@ -49,5 +54,12 @@ private:
 
 // The picture as cells: 320x200 averaged down to `columns` x 2*`rows` pixels.
 std::vector<Terminal::Cell> ScaleToCells(const uint8_t* rgb, int columns, int rows);
+
+// Where the picture stands in a terminal of `width` x `height` cells: the
+// largest 4:3 area it holds, in cells of 1x2 square pixels, centred; 0-based.
+struct PictureCells {
+    int columns, rows, left, top;
+};
+PictureCells FitPicture(int width, int height);
 
 }  // namespace host

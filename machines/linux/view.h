@@ -20,6 +20,9 @@ public:
     virtual unsigned TakeRecordPresses() { return 0; }
     // Says that the view is being recorded into `name`; empty: no longer.
     virtual void ShowRecording(const std::string& name) { (void)name; }
+    // Why the view can no longer show the intro (its output failed: a full
+    // disk, a closed pipe), or empty; the run then ends.
+    virtual std::string Failure() const { return {}; }
 };
 
 }  // namespace host

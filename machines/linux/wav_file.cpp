@@ -45,6 +45,7 @@ WavFile::WavFile(const std::string& path, uint32_t dataLimit) : file_(path), dat
 void WavFile::Append(const uint8_t* samples, size_t count, AudioFormat format) {
     if (!IsOpen()) return;
     format_ = format;
+    if (count == 0) return;  // the music's start: its format, no samples yet
     const size_t sampleBytes = format.SampleBytes();
     const size_t room = (dataLimit_ - dataBytes_) / sampleBytes;
     if (count > room) {

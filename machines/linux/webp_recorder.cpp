@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "machines/linux/output_file.h"
 
 namespace host {
 
-WebpRecorder::WebpRecorder(std::string path) : path_(std::move(path)) {
+WebpRecorder::WebpRecorder(const std::string& path) : file_(path) {
     WebPAnimEncoderOptions options;
     failed_ = !WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config_);
     if (failed_) return;
@@ -48,16 +47,19 @@ void WebpRecorder::Add(const pc::ShownFrame& frame) {
 }
 
 bool WebpRecorder::Finish(double lastFrameLength) {
-    if (failed_ || !started_) return false;
     WebPData data;
     WebPDataInit(&data);
-    bool ok = WebPAnimEncoderAdd(encoder_, nullptr, Milliseconds(lastTime_ + lastFrameLength), nullptr) &&
-              WebPAnimEncoderAssemble(encoder_, &data);
-    if (ok) {
-        OutputFile file(path_);
-        ok = file.Stream() && std::fwrite(data.bytes, 1, data.size, file.Stream()) == data.size && file.Commit();
-    }
+    const bool assembled =
+        !failed_ && started_ &&
+        WebPAnimEncoderAdd(encoder_, nullptr, Milliseconds(lastTime_ + lastFrameLength), nullptr) &&
+        WebPAnimEncoderAssemble(encoder_, &data);
+    const bool ok = assembled && file_.Stream() &&
+                    std::fwrite(data.bytes, 1, data.size, file_.Stream()) == data.size && file_.Commit();
     WebPDataClear(&data);
+    if (!ok) {
+        file_.Abandon(started_ ? "libwebp could not encode it" : "no frame was shown");
+        problem_ = file_.Problem();
+    }
     return ok;
 }
 

@@ -7,19 +7,20 @@
 
 #include <cstdint>
 
+#include "machines/linux/output_file.h"
 #include "machines/linux/video_recorder.h"
 
 namespace host {
 
 class WebpRecorder : public VideoRecorder {
 public:
-    explicit WebpRecorder(std::string path);
+    explicit WebpRecorder(const std::string& path);
     ~WebpRecorder() override;
     void Add(const pc::ShownFrame& frame) override;
     bool Finish(double lastFrameLength) override;
 
 private:
-    std::string path_;
+    OutputFile file_;  // made at the start, written at the end
     WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_{};
     bool failed_ = false;

@@ -206,13 +206,14 @@ void Window::Present(const pc::ShownFrame& frame) {
 // new one, and the frame's place in it.
 bool Window::CanvasFitsWindow() {
     int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    WindowPixelSize(window_, width, height);
     if (canvas_ && canvas_->StillFits(width, height)) return true;
     canvas_.reset();
     if (preferred_ == CanvasKind::SharedImage) canvas_ = SharedImageCanvas(window_);
     if (!canvas_) canvas_ = WindowSurfaceCanvas(window_);
     if (!canvas_) return false;
-    placement_ = Placement::Fit(canvas_->width, canvas_->height);
+    // SDL's surface may be larger than the window: what the window shows of it.
+    placement_ = Placement::Fit(std::min(canvas_->width, width), std::min(canvas_->height, height));
     return true;
 }
 
@@ -337,7 +338,9 @@ void Window::ToggleFullScreen() {
 void Window::SaveScreenshot() const {
     if (!last_) return;
     const std::string name = NextNumberedName(".png");
-    if (!WriteScreenshot(*last_, name)) std::fprintf(stderr, "dorvane: cannot write %s\n", name.c_str());
+    OutputFile file(name);
+    if (!WriteScreenshot(*last_, file))
+        std::fprintf(stderr, "dorvane: cannot write %s: %s\n", name.c_str(), file.Problem().c_str());
 }
 
 }  // namespace host

@@ -31,8 +31,14 @@ public:
     const SDL_PixelFormat* format = nullptr;
 };
 
+// The size the window has on the display, in pixels: on X11 the server's
+// word, SDL's taking a full-screen request as done even where no window
+// manager carries it out; elsewhere SDL's.
+void WindowPixelSize(SDL_Window* window, int& width, int& height);
+
 // Shown without any round trip to the X server; nullptr where the window is
-// not on X11 or the server cannot share memory with us.
+// not on X11 or the server cannot share memory with us. As large as the
+// window is (WindowPixelSize).
 std::unique_ptr<WindowCanvas> SharedImageCanvas(SDL_Window* window);
 // nullptr when SDL has no surface for the window.
 std::unique_ptr<WindowCanvas> WindowSurfaceCanvas(SDL_Window* window);

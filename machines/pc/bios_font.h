@@ -1,3 +1,6 @@
+// The virtual PC's ROM font, compiled by the build from assets/font.txt
+// into bios_font.cpp: the glyphs the intro finds in the ROM, and those the
+// page's text screen draws.
 #pragma once
 
 #include <stdint.h>

@@ -106,7 +106,6 @@ uint16_t DosFiles::Seek(uint16_t handle, uint32_t position) {
 }
 
 uint16_t DosFiles::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& got) {
-    if (onRead) onRead(handle);
     const int descriptor = Descriptor(handle);
     if (descriptor == Free) return InvalidHandle;
     size_t total = 0;

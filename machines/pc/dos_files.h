@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "hardware/dos_errors.h"
@@ -29,7 +28,7 @@ public:
     static constexpr uint64_t LargestSize = UINT32_MAX;  // what a 32-bit size can hold
 
     DosFiles();
-    ~DosFiles();
+    virtual ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
 
@@ -39,8 +38,7 @@ public:
     // Each returns 0 or a DOS error number.
     uint16_t Open(const std::string& name, uint16_t& handle);
     uint16_t Seek(uint16_t handle, uint32_t position);
-    uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& got);
-    std::function<void(uint16_t handle)> onRead;  // called before each read answers
+    virtual uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& got);
     uint16_t Size(uint16_t handle, uint32_t& size);
     uint16_t Close(uint16_t handle);
     uint16_t OpenCount() const;  // files opened and not yet closed

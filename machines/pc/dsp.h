@@ -4,17 +4,16 @@
 
 #include <cstdint>
 
+#include "hardware/dsp_ports.h"
 #include "machines/pc/io_bus.h"
 
 namespace pc {
 
 class Dsp {
 public:
-    static constexpr uint16_t StandardBase = 0x220;
-
     // `readsBeforeAnswer`: data reads after a reset that still find nothing,
     // as a slow card's would.
-    explicit Dsp(IoBus& bus, uint16_t base = StandardBase, unsigned readsBeforeAnswer = 0);
+    explicit Dsp(IoBus& bus, uint16_t base = dsp::StandardBase, unsigned readsBeforeAnswer = 0);
 
 private:
     unsigned readsBeforeAnswer_;

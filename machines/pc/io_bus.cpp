@@ -11,14 +11,10 @@ void IoBus::Map(uint16_t port, Reader reader, Writer writer) {
 
 uint8_t IoBus::In(uint16_t port) {
     const auto device = devices_.find(port);
-    const uint8_t value =
-        device != devices_.end() && device->second.first ? device->second.first() : FloatingBus;
-    if (recording_) recorded_.push_back({PortAccess::In, port, value});
-    return value;
+    return device != devices_.end() && device->second.first ? device->second.first() : FloatingBus;
 }
 
 void IoBus::Out(uint16_t port, uint8_t value) {
-    if (recording_) recorded_.push_back({PortAccess::Out, port, value});
     const auto device = devices_.find(port);
     if (device != devices_.end() && device->second.second) device->second.second(value);
 }

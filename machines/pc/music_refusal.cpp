@@ -30,7 +30,8 @@ constexpr std::array<std::pair<Refusal, const char*>, 8> RefusalTexts = {{
 std::string Tag(const std::vector<uint8_t>& file) {
     if (file.size() < mod::SignatureAt + mod::SignatureBytes) return "unknown";
     const auto tag = file.begin() + mod::SignatureAt;
-    if (!std::all_of(tag, tag + mod::SignatureBytes, [](uint8_t c) { return std::isprint(c) != 0; })) return "unprintable";
+    if (!std::all_of(tag, tag + mod::SignatureBytes, [](uint8_t c) { return std::isprint(c) != 0; }))
+        return "unprintable";
     return {tag, tag + mod::SignatureBytes};
 }
 }  // namespace

@@ -17,7 +17,8 @@ uint32_t ProgramParagraphs(std::span<const uint8_t> header) {
     const uint32_t lastPage = WordAt(header, mz::LastPageBytes);
     const uint32_t fileBytes = WordAt(header, mz::Pages) * mz::PageBytes - (lastPage ? mz::PageBytes - lastPage : 0);
     const uint32_t headerBytes = WordAt(header, mz::HeaderParagraphs) * player::ParagraphBytes;
-    const uint32_t image = fileBytes > headerBytes ? (fileBytes - headerBytes + player::ParagraphBytes - 1) / player::ParagraphBytes : 0;
+    const uint32_t image =
+        fileBytes > headerBytes ? (fileBytes - headerBytes + player::ParagraphBytes - 1) / player::ParagraphBytes : 0;
     return mz::PspParagraphs + image + WordAt(header, mz::MaximumAllocation);
 }
 

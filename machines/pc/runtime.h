@@ -1,5 +1,6 @@
 // How a program ends on the virtual PC, and the run-time error report:
-// "Runtime error NNN at SSSS:OOOO." with the failing call's location.
+// RUNTIME_ERROR_REPORT (hardware/dos_errors.h) with the failing call's
+// location.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,9 @@ struct ProgramExit {
     int code;
 };
 
-// SSSS:OOOO for a code address: its distance from the executable's load
-// base, the high part as segment and the low 16 bits as offset.
-std::string CodeLocation(const void* address);
-
+// The report for error `number` at a code address: SSSS:OOOO is its
+// distance from the executable's load base, the high part as segment and
+// the low 16 bits as offset.
 std::string RunTimeErrorReport(uint8_t number, const void* address);
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 // The virtual VGA: mode, refresh on/off, the DAC on ports 3C7h-3C9h and the
 // input status register at 3DAh, whose retrace bit follows the machine's
-// time at 70.086 Hz. The machine reads the status register (it waits where
+// time at mode 13h's refresh rate. The machine reads the status register (it waits where
 // a read would see no change); the VGA keeps the frame last shown.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace pc {
 
 class Vga {
 public:
-    static constexpr double RefreshRate = 70.086;
+    static constexpr double RefreshRate = vga::RefreshRate;
     static constexpr double FramePeriod = 1 / RefreshRate;
     // Mode 13h: 449 lines a frame, the retrace signal lasts 2 of them and
     // ends the frame.

@@ -11,8 +11,18 @@
 
 namespace pc {
 
-Machine::Machine(std::unique_ptr<Clock> clock_, SoundCard card, std::unique_ptr<ModulePlayer> player)
-    : clock(std::move(clock_)), vga(memory, bus), player_(std::move(player)) {
+Machine::Machine(std::unique_ptr<Clock> clock, SoundCard card, std::unique_ptr<ModulePlayer> player)
+    : Machine(std::move(clock), card, std::move(player), std::make_unique<IoBus>(), std::make_unique<DosFiles>()) {}
+
+Machine::Machine(std::unique_ptr<Clock> clock_, SoundCard card, std::unique_ptr<ModulePlayer> player,
+                 std::unique_ptr<IoBus> bus_, std::unique_ptr<DosFiles> files_)
+    : ownBus_(std::move(bus_)),
+      ownFiles_(std::move(files_)),
+      clock(std::move(clock_)),
+      bus(*ownBus_),
+      vga(memory, bus),
+      files(*ownFiles_),
+      player_(std::move(player)) {
     InstallRom(memory);
     bus.Map(vga::InputStatusPort, [this] { return ReadInputStatus(); }, nullptr);
     if (card == SoundCard::Present) dsp.emplace(bus);

@@ -93,7 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
     Machine->Connect(*FrontEnd);
     const int code = Machine->Run(RunIntro);
     Cursor = {};
-    WriteTeletype(Machine->memory, Cursor, ShellText(Machine->Output(), Machine->keyboard.Buffer()));
+    WriteTeletype(Machine->Ram(), Cursor, ShellText(Machine->Output(), Machine->KeysLeft()));
     return code;
 }
 
@@ -101,7 +101,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int RunPageIntro(int virtualTime) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* EndScreenText() {
     using namespace web;
     static std::string text;
-    text = ScreenText(Machine->memory);
+    text = ScreenText(Machine->Ram());
     return text.c_str();
 }
 
@@ -109,6 +109,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* EndScreenText() {
 extern "C" EMSCRIPTEN_KEEPALIVE void DrawEndScreen(int cursorVisible) {
     using namespace web;
     static std::vector<uint8_t> rgba(TextScreenWidth * TextScreenHeight * 4);
-    RenderTextScreen(Machine->memory, Cursor, cursorVisible != 0, rgba.data());
+    RenderTextScreen(Machine->Ram(), Cursor, cursorVisible != 0, rgba.data());
     DrawTextScreen(rgba.data(), TextScreenWidth, TextScreenHeight);
 }

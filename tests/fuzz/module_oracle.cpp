@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machines/linux/engine_player.h"
-#include "machines/pc/virtual_pc.h"
+#include "support/open_machine.h"
 #include "machines/pc/engine_module.h"
 #include "machines/pc/module_file.h"
 #include "machines/pc/program_memory.h"
@@ -33,10 +33,10 @@ ModuleOracle::ModuleOracle(std::filesystem::path folder) : folder_(std::move(fol
 std::string ModuleOracle::Check(std::span<const uint8_t> module, uint16_t& status) {
     std::ofstream(folder_ / "tolvu.mod", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
-    pc::Machine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
+    OpenMachine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
                         std::make_unique<host::EnginePlayer>());
     auto& player = static_cast<host::EnginePlayer&>(machine.Player());
-    pc::DosFiles& files = machine.files;
+    ObservedDosFiles& files = machine.files;
     files.SetDirectory(folder_);
     if (duringRead) files.onRead = [&](uint16_t) { duringRead(files); };
     status = machine.StartMusic("tolvu.mod", MixRate);

@@ -18,15 +18,25 @@ Bytes WithSignature(Bytes module, const char (&signature)[mod::SignatureBytes + 
     return module;
 }
 
-// The module with its last instrument's sample as long as a length holds
-// (128 KB), the file grown to hold it: libFuzzer's inputs may grow as large.
-Bytes WithLongestLastSample(std::span<const uint8_t> module) {
+// The module with its last `count` instruments' samples as long as a length
+// holds (128 KB each), each grown where its bytes lie: inputs as large as
+// libFuzzer's may grow, on either side of the memory DOS leaves a module.
+Bytes WithLongestSamples(std::span<const uint8_t> module, int count) {
     Bytes longer(module.begin(), module.end());
     if (longer.size() < mod::HeaderBytes) return longer;
-    uint8_t* length = &longer[mod::InstrumentsAt + (mod::InstrumentCount - 1) * mod::InstrumentBytes + mod::LengthAt];
-    const size_t words = size_t{length[0]} << 8 | length[1];
-    length[0] = length[1] = 0xFF;
-    for (size_t i = 0; i < (UINT16_MAX - words) * 2; ++i) longer.push_back(static_cast<uint8_t>(i));
+    const uint8_t* order = &longer[mod::OrderAt];
+    size_t at = mod::HeaderBytes + (size_t{*std::max_element(order, order + mod::OrderCount)} + 1) * mod::PatternBytes;
+    for (int instrument = 0; instrument < mod::InstrumentCount; ++instrument) {
+        uint8_t* length = &longer[mod::InstrumentsAt + instrument * mod::InstrumentBytes + mod::LengthAt];
+        const size_t bytes = (size_t{length[0]} << 8 | length[1]) * 2;
+        at = std::min(at + bytes, longer.size());
+        if (instrument < mod::InstrumentCount - count) continue;
+        length[0] = length[1] = 0xFF;
+        Bytes added(size_t{UINT16_MAX} * 2 - bytes);
+        for (size_t i = 0; i < added.size(); ++i) added[i] = static_cast<uint8_t>(i);
+        longer.insert(longer.begin() + long(at), added.begin(), added.end());
+        at += added.size();
+    }
     return longer;
 }
 }  // namespace
@@ -35,7 +45,9 @@ std::vector<Seed> ModuleSeeds(std::span<const uint8_t> tolvu) {
     const Bytes small = test_module::TwoPositionSongFile();
     return {
         {"tolvu", Bytes(tolvu.begin(), tolvu.end())},
-        {"tolvu_with_the_longest_sample", WithLongestLastSample(tolvu)},
+        {"tolvu_with_the_longest_sample", WithLongestSamples(tolvu, 1)},
+        {"tolvu_with_3_longest_samples", WithLongestSamples(tolvu, 3)},   // about 440 KB: it plays
+        {"tolvu_with_7_longest_samples", WithLongestSamples(tolvu, 7)},   // about 960 KB: too large
         {"small", small},
         {"small_flt4", WithSignature(small, "FLT4")},
         {"small_8chn", WithSignature(small, "8CHN")},

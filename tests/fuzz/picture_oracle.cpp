@@ -82,13 +82,13 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     // A machine is kept while its loads go right: they leave it as they
     // found it, but for the screen and the colour registers.
     if (!machine_) {
-        machine_ = std::make_unique<pc::Machine>(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
+        machine_ = std::make_unique<OpenMachine>(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
                                                  std::make_unique<host::EnginePlayer>());
         machine_->files.SetDirectory(folder_);
         const uint8_t* memory = &machine_->memory.Byte(0u);
         memoryBefore_.assign(memory, memory + pc::Memory::Size);
     }
-    pc::Machine& machine = *machine_;
+    OpenMachine& machine = *machine_;
     pc::Attach(machine);
     machine.vga.SetMode(GraphicsMode);
     std::fill_n(machine.memory.Video(), pc::Memory::VideoSize, ScreenBefore);
@@ -101,7 +101,7 @@ std::string PictureOracle::Check(std::span<const uint8_t> picture) {
     return fault;
 }
 
-std::string PictureOracle::Load(pc::Machine& machine, std::span<const uint8_t> file) {
+std::string PictureOracle::Load(OpenMachine& machine, std::span<const uint8_t> file) {
     const uint8_t* memory = &machine.memory.Byte(0u);
     try {
         LoadPicture(MakeText("dorvane.exe"));

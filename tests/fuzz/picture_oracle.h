@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machines/pc/virtual_pc.h"
+#include "support/open_machine.h"
 
 namespace fuzz {
 
@@ -26,13 +26,13 @@ public:
     std::string Check(std::span<const uint8_t> picture);
     // Called on the machine at each read of the file: tests use it to make
     // the load misbehave.
-    std::function<void(pc::Machine& machine)> duringRead;
+    std::function<void(OpenMachine& machine)> duringRead;
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<pc::Machine> machine_;
+    std::unique_ptr<OpenMachine> machine_;
     std::vector<uint8_t> memoryBefore_;  // the machine's memory when it was made
-    std::string Load(pc::Machine& machine, std::span<const uint8_t> file);
+    std::string Load(OpenMachine& machine, std::span<const uint8_t> file);
 };
 
 }  // namespace fuzz

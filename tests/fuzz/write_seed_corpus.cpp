@@ -1,5 +1,5 @@
 // Writes the tests' generated modules into a folder, as the fuzz targets'
-// seed corpus, and one as large as a sample can make a module.
+// seed corpus, and three made large by samples as long as a length holds.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,18 +10,20 @@
 
 namespace {
 
-// The busy module with its first channel on a sample of the most words a
-// length holds: over 128 KB, so that libFuzzer's inputs are as large from
-// the start.
-mod::Module LargeModule() {
+// The busy module with its first channel on its last `samples` samples, each
+// of the most words a length holds (over 128 KB each): libFuzzer's inputs are
+// as large from the start, up to near its 1 MB limit.
+mod::Module LargeModule(int samples) {
     mod::Module module = player_test::BusyModule();
-    constexpr uint8_t Longest = mod::InstrumentCount;
-    mod::Instrument& sample = module.instruments[Longest - 1];
-    sample.name = "longest";
-    sample.data.resize(size_t{UINT16_MAX} * 2);
-    for (size_t i = 0; i < sample.data.size(); ++i) sample.data[i] = static_cast<int8_t>(i * i >> 9);
+    for (int k = 0; k < samples; ++k) {
+        mod::Instrument& sample = module.instruments[mod::InstrumentCount - 1 - k];
+        sample.name = "longest";
+        sample.data.resize(size_t{UINT16_MAX} * 2);
+        for (size_t i = 0; i < sample.data.size(); ++i) sample.data[i] = static_cast<int8_t>((i + k) * i >> 9);
+    }
+    int next = 0;
     for (mod::Row& row : module.patterns[0])
-        if (row[0].instrument) row[0].instrument = Longest;
+        if (row[0].instrument) row[0].instrument = static_cast<uint8_t>(mod::InstrumentCount - next++ % samples);
     return module;
 }
 
@@ -35,7 +37,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::vector<player_test::Fixture> modules = player_test::EffectFamilies();
     modules.push_back({"Busy", player_test::BusyModule()});
-    modules.push_back({"Large", LargeModule()});
+    modules.push_back({"Large", LargeModule(1)});
+    modules.push_back({"Larger", LargeModule(4)});
+    modules.push_back({"Largest", LargeModule(7)});
     for (const player_test::Fixture& fixture : modules) files.emplace_back(fixture.name, mod::WriteModule(fixture.module));
     // 15-instrument modules, at the default tempo byte and another, and the
     // UNIC file that ProTracker's size would pass.

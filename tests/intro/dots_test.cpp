@@ -62,7 +62,6 @@ TEST_F(Dots_, EverySpeedMovesAndDrawsInItsOwnColour) {
             const uint16_t x = 3 * i + frame * step;
             EXPECT_EQ(Dots[i].x, x);
             EXPECT_EQ(Dots[i].y, i);
-            EXPECT_EQ(PrevDots[i].x, x - step);
             EXPECT_EQ(Pixel(x, i), DotColours[i % 5]);
             EXPECT_EQ(Pixel(x - step, i), 0);
         }

@@ -59,8 +59,8 @@ TEST(SetIntroPalette, WritesIndexZeroThenEveryComponentRedFirst) {
     machine.bus.Record(true);
     SetIntroPalette();
 
-    std::vector<pc::PortAccess> expected = {{pc::PortAccess::Out, vga::DacWriteIndexPort, 0}};
-    for (int i = 0; i < PaletteEntries * 3; ++i) expected.push_back({pc::PortAccess::Out, vga::DacDataPort, IntroPalette[i]});
+    std::vector<PortAccess> expected = {{PortAccess::Out, vga::DacWriteIndexPort, 0}};
+    for (int i = 0; i < PaletteEntries * 3; ++i) expected.push_back({PortAccess::Out, vga::DacDataPort, IntroPalette[i]});
     EXPECT_EQ(machine.bus.Recorded(), expected);
     for (int i = 0; i < PaletteEntries; ++i) {
         const std::array<uint8_t, 3> entry = {IntroPalette[i * 3], IntroPalette[i * 3 + 1], IntroPalette[i * 3 + 2]};

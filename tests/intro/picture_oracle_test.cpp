@@ -31,29 +31,29 @@ TEST_F(PictureOracleTest, TheLoaderAgreesWithTheDecoderOnEverySeed) {
 
 struct Misdeed {
     const char* seed;
-    void (*during)(pc::Machine& machine);
+    void (*during)(OpenMachine& machine);
     const char* seen;
 };
 
 TEST_F(PictureOracleTest, SeesEveryWayALoadCanGoWrong) {
     const Misdeed misdeeds[] = {
-        {"small", [](pc::Machine& m) { m.memory.Byte(pc::Memory::VideoBase + pc::Memory::VideoSize) ^= 1; },
+        {"small", [](OpenMachine& m) { m.memory.Byte(pc::Memory::VideoBase + pc::Memory::VideoSize) ^= 1; },
          "memory outside the frame buffer changed at 719360"},
-        {"small", [](pc::Machine& m) { m.memory.Byte(0x7C) ^= 1; }, "memory outside the frame buffer changed at 124"},
-        {"small", [](pc::Machine& m) { m.vga.SetDac(255, {m.vga.Dac()[255][0], m.vga.Dac()[255][1], uint8_t(m.vga.Dac()[255][2] ^ 1)}); }, "colour register 255 changed"},
-        {"small", [](pc::Machine& m) { m.memory.Video()[64000 - 1] ^= 1; }, "the screen is not the decoded picture"},
-        {"no_palette_marker", [](pc::Machine& m) { m.vga.SetDac(3, {uint8_t(m.vga.Dac()[3][0] ^ 1), m.vga.Dac()[3][1], m.vga.Dac()[3][2]}); },
+        {"small", [](OpenMachine& m) { m.memory.Byte(0x7C) ^= 1; }, "memory outside the frame buffer changed at 124"},
+        {"small", [](OpenMachine& m) { m.vga.SetDac(255, {m.vga.Dac()[255][0], m.vga.Dac()[255][1], uint8_t(m.vga.Dac()[255][2] ^ 1)}); }, "colour register 255 changed"},
+        {"small", [](OpenMachine& m) { m.memory.Video()[64000 - 1] ^= 1; }, "the screen is not the decoded picture"},
+        {"no_palette_marker", [](OpenMachine& m) { m.vga.SetDac(3, {uint8_t(m.vga.Dac()[3][0] ^ 1), m.vga.Dac()[3][1], m.vga.Dac()[3][2]}); },
          "the colour registers are not the picture's palette"},
-        {"small", [](pc::Machine& m) {
+        {"small", [](OpenMachine& m) {
              uint16_t handle = 0;
              m.files.Open("dorvane.exe", handle);
          }, "a file was left open"},
-        {"small", [](pc::Machine&) { throw pc::ProgramExit{100}; }, "the load ended the program with 100"},
+        {"small", [](OpenMachine&) { throw pc::ProgramExit{100}; }, "the load ended the program with 100"},
     };
     for (const auto& [seed, during, seen] : misdeeds) {
         SCOPED_TRACE(seen);
         int reads = 0;  // at the second: after the header's, once the picture's colours are set
-        oracle.duringRead = [&reads, during](pc::Machine& m) {
+        oracle.duringRead = [&reads, during](OpenMachine& m) {
             if (++reads == 2) during(m);
         };
         EXPECT_EQ(oracle.Check(Seed(seed)), seen);

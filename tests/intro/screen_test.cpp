@@ -34,7 +34,6 @@ TEST_F(Screen, EachPixelIsOneByteAtRowTimes320PlusColumn) {
         PutPixel(x, y, 0x9C);
         EXPECT_EQ(Video()[offset], 0x9C);
         EXPECT_EQ(std::count(Video(), Video() + pc::Memory::VideoSize, 0), pc::Memory::VideoSize - 1);
-        EXPECT_EQ(GetPixel(x, y), 0x9C);
     }
 }
 

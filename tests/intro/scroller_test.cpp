@@ -111,7 +111,6 @@ TEST_F(Scroller, DrawGlyphColumnTakesTheGlyphOfTheRightTable) {
 TEST_F(Scroller, ShowsBothTextsInTurnCharacterByCharacter) {
     WriteGlyphs(TestLowFont, [](int g, int r) { return r == 0 ? g : 0; });
     ShowingFirst = 0;
-    ShowingSecond = 1;
     const std::string first = Characters(FirstText.Text()), second = Characters(SecondText.Text());
     const std::string expected = first + second + first + second + first.substr(0, 1);
 
@@ -119,7 +118,7 @@ TEST_F(Scroller, ShowsBothTextsInTurnCharacterByCharacter) {
     std::string flags;
     RunFor(static_cast<int>(expected.size()), [&] {
         shown += static_cast<char>(CodeJustShown());
-        flags += ShowingFirst ? (ShowingSecond ? 'B' : '1') : (ShowingSecond ? '2' : '0');
+        flags += ShowingFirst ? '1' : '2';
     });
 
     EXPECT_EQ(shown, expected);
@@ -129,16 +128,13 @@ TEST_F(Scroller, ShowsBothTextsInTurnCharacterByCharacter) {
 
 TEST_F(Scroller, AlwaysStartsWithTheFirstCharacterOfTheFirstText) {
     WriteGlyphs(TestLowFont, [](int g, int r) { return r == 0 ? g : 0; });
-    const uint8_t flagCases[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {7, 200}};
-    for (const auto& flags : flagCases) {
-        SCOPED_TRACE(testing::Message() << "flags " << int(flags[0]) << ", " << int(flags[1]));
-        ShowingFirst = flags[0];
-        ShowingSecond = flags[1];
+    for (const uint8_t flag : {0, 1, 7}) {
+        SCOPED_TRACE(testing::Message() << "flag " << int(flag));
+        ShowingFirst = flag;
         while (!machine.keyboard.Buffer().empty()) machine.keyboard.Read();
         RunFor(1);
         EXPECT_EQ(CodeJustShown(), FirstText.chars[0]);
         EXPECT_EQ(ShowingFirst, 1);
-        EXPECT_EQ(ShowingSecond, 0);
     }
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-using pc::PortAccess;
 
 constexpr uint8_t Floating = 0xFF;
 constexpr uint8_t DataWaiting = 0xFF;  // status bit 7 set, the rest read as ones
@@ -81,7 +80,7 @@ TEST_F(ProbeWithoutCard, ADspCountsOnlyWhenItAnswersWithin256Reads) {
     for (const auto [readsBeforeAnswer, found] : {Case{0, true}, Case{1, true}, Case{255, true},
                                                   Case{256, false}, Case{257, false}}) {
         TestMachine card(pc::SoundCard::Absent);
-        const pc::Dsp slow(card.bus, 0x220, readsBeforeAnswer);
+        const pc::Dsp slow(card.bus, dsp::StandardBase, readsBeforeAnswer);
         pc::Attach(card);
         card.bus.Record(true);
         EXPECT_EQ(ProbeSoundBlaster(), found) << readsBeforeAnswer;

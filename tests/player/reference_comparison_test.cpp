@@ -159,9 +159,12 @@ TEST_P(AgainstLibxmp, EveryTickAndTheLoudnessAgree) {
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << ticks << " ticks";
-    if (module.kind == Kind::Clear || module.kind == Kind::Retimed)
+    if (module.kind == Kind::Clear || module.kind == Kind::Retimed) {
         EXPECT_EQ(departures, 0) << "channel ticks left out of the comparison";
-    if (module.kind == Kind::Departing) EXPECT_GT(departures, 0) << "no departure shown";
+    }
+    if (module.kind == Kind::Departing) {
+        EXPECT_GT(departures, 0) << "no departure shown";
+    }
     RecordProperty("channel ticks left out as known departures", departures);
     EXPECT_GT(loopTick, 0) << "the song never looped";
     if (module.kind == Kind::Departing || module.kind == Kind::Retimed) return;  // what is heard departs

@@ -24,7 +24,7 @@ constexpr uint16_t AnyKey = 0x1C0D;
 constexpr uint8_t OldTimerCall = 0xF2;
 constexpr uint16_t ExeHandle = 5;
 constexpr uint16_t ModuleHandle = 6;
-constexpr uint16_t DspBase = 0x220;
+constexpr uint16_t DspBase = dsp::StandardBase;
 using dsp::DirectOutput;
 using pit::TimerVector;
 constexpr uint16_t NotEnoughMemory = 8;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "machines/linux/engine_player.h"
-#include "machines/pc/virtual_pc.h"
+#include "support/open_machine.h"
 #include "machines/pc/runtime.h"
 #include "support/test_front_end.h"
 
@@ -52,14 +52,14 @@ protected:
 
     std::filesystem::path folder;
     TestFrontEnd frontEnd;
-    pc::Machine machine;
+    OpenMachine machine;
     host::EnginePlayer& player;  // the machine's
 };
 
 // A machine as tests build their own: a virtual clock starting
 // `startOfDay` seconds after midnight, our engine, no front end.
-struct TestMachine : pc::Machine {
+struct TestMachine : OpenMachine {
     explicit TestMachine(double startOfDay = 0, pc::SoundCard card = pc::SoundCard::Present)
-        : pc::Machine(std::make_unique<pc::VirtualClock>(startOfDay), card, std::make_unique<host::EnginePlayer>()) {}
+        : OpenMachine(std::make_unique<pc::VirtualClock>(startOfDay), card, std::make_unique<host::EnginePlayer>()) {}
     explicit TestMachine(pc::SoundCard card) : TestMachine(0, card) {}
 };

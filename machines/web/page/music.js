@@ -61,6 +61,7 @@ function musicWorklet() {
 }
 
 const DorvaneMusic = (() => {
+  const IntroMixRate = @INTRO_MIX_RATE@;  // what the intro asks PlayerStart for
   const ProcessorName = "dorvane-music";
   const workletUrl = `data:text/javascript,${encodeURIComponent(`(${musicWorklet})();`)}`;
   const outputs = new Map();  // by rate, null the browser's own: {context, gain, analyser}
@@ -116,6 +117,17 @@ const DorvaneMusic = (() => {
   function endProcessor(processor) {
     processor.port.postMessage({type: "stop"});
     processor.disconnect();
+  }
+
+  // Makes or resumes now the AudioContext the intro's music will take: in a
+  // press made while the page loads, so that browsers that let a page sound
+  // only inside a gesture play it once the intro starts.
+  function prepare() {
+    try {
+      outputAt(smooth ? null : IntroMixRate);
+    } catch {
+      // the start tries again, and says why it cannot
+    }
   }
 
   // Plays `module` from now on, as soon as the browser's audio runs (an
@@ -179,6 +191,7 @@ const DorvaneMusic = (() => {
     available,
     unavailable,
     listeners,
+    prepare,
     start,
     setVolumes,
     stop,

@@ -7,7 +7,7 @@
 "use strict";
 
 const DorvanePage = (() => {
-  const CursorBlinkMilliseconds = 16 * 1000 / 70.086;  // 16 frames on, 16 off
+  const CursorBlinkMilliseconds = 16 * 1000 * 1000 / @VGA_FRAME_MILLIHERTZ@;  // 16 frames on, 16 off
   const ModifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "Fn", "OS"]);
   const NamedKeys = {Enter: 0x0D, Escape: 0x1B, Backspace: 0x08};
@@ -50,6 +50,7 @@ const DorvanePage = (() => {
     listeners: {},
     muted: false,
     playing: false,
+    prepare() {},
     setVolumes() {},
     stop() {},
   };
@@ -113,6 +114,14 @@ const DorvanePage = (() => {
     muteButton.hidden = smoothSound.hidden = true;
     const remedy = musicLoaded ? "another browser or sound device may play it." : DorvaneLoad.retry;
     say(`No music: ${reason}. The intro runs without it; ${remedy}`);
+  }
+  // Each run tries the music anew: what kept the last one silent is said
+  // again only if it holds again.
+  function offerMusic() {
+    say("");
+    page.musicRefusal = null;
+    muteButton.hidden = smoothSound.hidden = !music.available;
+    if (!music.available) sayNoMusic(music.unavailable);
   }
   music.listeners.failed = (reason) => {
     page.music = "failed";
@@ -236,6 +245,7 @@ const DorvanePage = (() => {
     page.music = "none";
     page.firstFrameTime = null;
     pendingKeys.length = 0;
+    offerMusic();
     setState("running");
     try {
       showEnd(await Module.ccall("RunPageIntro", "number", ["number"], [virtualTime ? 1 : 0], {async: true}));
@@ -244,10 +254,12 @@ const DorvanePage = (() => {
     }
   }
 
-  // A start asked for while loading waits for the page to be ready.
+  // A start asked for while loading waits for the page to be ready; its
+  // gesture readies the music's output meanwhile.
   function requestStart() {
     if (page.state === "loading") {
       page.startRequested = true;
+      music.prepare();
       showProgress();
     } else {
       run();
@@ -339,8 +351,7 @@ const DorvanePage = (() => {
     progress.hidden = true;
     startButton.textContent = "Start the intro";
     fullScreenButton.hidden = !document.fullscreenEnabled;
-    muteButton.hidden = smoothSound.hidden = !music.available;
-    if (!music.available) sayNoMusic(music.unavailable);
+    offerMusic();
     // The icons come after the intro's files, not competing with them.
     Object.assign(element("icon"), TabIcon);
     document.head.append(Object.assign(document.createElement("link"), HomeScreenIcon));

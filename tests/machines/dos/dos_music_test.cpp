@@ -59,13 +59,13 @@ FakeDos::Behaviour Playing(KeyTestEvent event, int keyAtKeyTest) {
     return {OpenOutcome::Found, event, false, SoundMachine{.module = Module()}, keyAtKeyTest};
 }
 
-// A normal run of 12 key tests (96 frames) with the module: the DSP gets
+// A normal run of 16 key tests (128 frames) with the module: the DSP gets
 // the speaker, then exactly what our engine renders on the host, one byte a
 // timer interrupt, then silence for the last command and the speaker off; the timer is taken and given back,
 // the old handler runs every 659th interrupt, the module's memory is freed
 // and the DOS clock is set from the real-time clock.
 TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
-    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(KeyTestEvent::None, 12));
+    FakeDos machine(ReadFile(DOS_PROGRAM), Playing(KeyTestEvent::None, 16));
     machine.Run();
     const real_mode::SoundRecord& sound = machine.sound;
 
@@ -108,7 +108,7 @@ TEST(DosMusic, PlaysSoundTrackersModulesAndTheFunkRepeatAsOurEngine) {
     const std::vector<uint8_t> modules[] = {player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100),
                                             mod::WriteModule(funk)};
     for (const std::vector<uint8_t>& module : modules) {
-        FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false, SoundMachine{.module = module}, 12});
+        FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false, SoundMachine{.module = module}, 16});
         machine.Run();
         ASSERT_EQ(machine.exitCode, 0);
         ASSERT_EQ(MusicStatus(machine), 0);
@@ -198,11 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The interrupt's instructions a sample, mixing and the old handler's calls
-// included, over 96 frames of `module`.
+// included, over 192 frames of `module` (the ring is filled before the
+// first interrupt: a run long enough to mix in steady state).
 double InstructionsPerSample(std::vector<uint8_t> module) {
     FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false,
                                             SoundMachine{.module = std::move(module), .countInterruptInstructions = true},
-                                            12});
+                                            24});
     machine.Run();
     EXPECT_EQ(machine.exitCode, 0);
     EXPECT_FALSE(machine.sound.samples.empty());

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "hardware/vga_registers.h"
 #include "support/host_machine.h"
 #include "machines/linux/clocked_audio.h"
 #include "machines/linux/program_front_end.h"
@@ -76,8 +77,8 @@ TEST_F(ClockedMusic, RendersMixRateSamplesASecondOfMachineTimeFromTheStart) {
     WaitRetraces(70);
     const double played = Now() - 0.5;
     EXPECT_EQ(Frames(), static_cast<size_t>(std::floor(played * Rate)));
-    // About MixRate / 70.086 a frame, in the two blocks of each frame's edges.
-    EXPECT_NEAR(static_cast<double>(Frames()) / 70, Rate / 70.086, 3);
+    // About MixRate / the VGA's refresh rate a frame, in the two blocks of each frame's edges.
+    EXPECT_NEAR(static_cast<double>(Frames()) / 70, Rate / vga::RefreshRate, 3);
     EXPECT_LE(blocks.size(), 2u * 70 + 1);
 
     machine.clock->SleepUntil(Now() + 0.25);

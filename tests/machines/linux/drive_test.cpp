@@ -20,6 +20,7 @@ TEST(Drive, TheFirstFolderThatHoldsTheProgramElseHere) {
         const char* what;
         std::vector<const char*> holding;
         const char* chosen;
+        const char* name = "dorvane.exe";  // as the folders hold it
     };
     const Case cases[] = {
         {"all three", {"here", "beside", "installed"}, "here"},
@@ -28,13 +29,15 @@ TEST(Drive, TheFirstFolderThatHoldsTheProgramElseHere) {
         {"only beside the program", {"beside"}, "beside"},
         {"only installed", {"installed"}, "installed"},
         {"none: here, to report the missing file", {}, "here"},
+        {"here and beside, in upper case as the DOS release unzips", {"here", "beside"}, "here", "DORVANE.EXE"},
+        {"only installed, in mixed case", {"installed"}, "installed", "Dorvane.Exe"},
     };
     const std::vector<fs::path> candidates = {root / "here", root / "beside", root / "installed"};
-    for (const auto& [what, holding, chosen] : cases) {
+    for (const auto& [what, holding, chosen, name] : cases) {
         SCOPED_TRACE(what);
         fs::remove_all(root);
         for (const auto& folder : candidates) fs::create_directories(folder);
-        for (const char* folder : holding) std::ofstream(root / folder / "dorvane.exe");
+        for (const char* folder : holding) std::ofstream(root / folder / name);
         EXPECT_EQ(host::ChooseDrive(candidates), root / chosen);
     }
     fs::remove_all(root);

@@ -2,6 +2,7 @@
 // picture a frame shown at the VGA's rate, the last one the screenshot's
 // frame (exactly, in the lossless file), the sound the WAV's samples from
 // the same run (exactly, in the lossless file), in step with the pictures.
+#include "support/png_image.h"
 #include "machines/linux/movie_recorder.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(MovieRun, HoldsEveryFrameShownAtTheVgasRateWithTheMusicInStep) {
         EXPECT_NEAR(movie.soundStart, 0, format.timeStep);
         EXPECT_NEAR(movie.duration, double(FramesShown + 1) / pc::Vga::RefreshRate, 2 * format.timeStep);
 
-        const host::RgbImage shot = host::ReadScreenshot(In("shot.png"));
+        const support::RgbImage shot = support::ReadPng(In("shot.png"));
         const Rgb expected = testing_video::Scaled(shot.rgb, shot.width, shot.height, format.width, format.height);
         const std::vector<int16_t> wav = WavSamples(In("music.wav"));
         ASSERT_GT(wav.size(), size_t{MusicRate});
@@ -139,7 +140,7 @@ TEST_F(MovieRun, OfASizeAskedForScalesEachPixelToAWholeBlock) {
     const std::string video = In("large.mkv");
     ASSERT_EQ(Run(video, {"--video-size", "640x400"}), 0);
     const Movie movie = testing_video::DecodeMovie(video);
-    const host::RgbImage shot = host::ReadScreenshot(In("shot.png"));
+    const support::RgbImage shot = support::ReadPng(In("shot.png"));
     EXPECT_EQ(movie.width, 640);
     EXPECT_EQ(movie.height, 400);
     EXPECT_NEAR(movie.displayAspect, 4.0 / 3, 1e-9);

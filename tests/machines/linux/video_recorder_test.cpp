@@ -1,6 +1,7 @@
 // Recordings of the frames shown, decoded again with giflib and libwebp:
 // every picture is a frame that was shown, in order, the last one is the
 // last frame shown, and the lengths add up to the time the frames were shown.
+#include "support/png_image.h"
 #include "machines/linux/video_recorder.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(Recording, OfAHeadlessRunEndsWithTheFrameTheScreenshotShows) {
         ASSERT_EQ(host::RunHostProgram(arguments), 0);
         const Decoded decoded = format.decode(video);
         ASSERT_GT(decoded.pictures.size(), 50u);
-        EXPECT_EQ(decoded.pictures.back(), host::ReadScreenshot(shot).rgb);
+        EXPECT_EQ(decoded.pictures.back(), support::ReadPng(shot).rgb);
         const int frames = 104;  // the key after frame 100, seen at the end of the character
         EXPECT_NEAR(decoded.endTimes.back(), frames / pc::Vga::RefreshRate * format.unitsPerSecond, 1);
     }

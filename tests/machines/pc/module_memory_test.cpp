@@ -22,8 +22,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint16_t MusicStatusOffset = 4;           // in MusicSettings
-constexpr uint32_t SampleParagraphs = 0xFFF8 / 8;   // the longest sample of whole paragraphs
+constexpr uint16_t MusicStatusOffset = 4;          // in MusicSettings
+constexpr uint32_t SampleParagraphs = 0xFFF8 / 8;  // the longest sample of whole paragraphs
 
 Bytes ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +63,8 @@ protected:
     uint16_t DosStatus(const Bytes& module) {
         real_mode::SoundMachine sound{.module = module};
         sound.freeParagraphs = static_cast<uint16_t>(pc::LargestFreeBlock(programParagraphs));
-        real_mode::FakeDos dos(program, {real_mode::OpenOutcome::Found, real_mode::KeyTestEvent::None, false, sound, 1});
+        real_mode::FakeDos dos(program,
+                               {real_mode::OpenOutcome::Found, real_mode::KeyTestEvent::None, false, sound, 1});
         dos.Run();
         const auto settings = elf_symbols::FindSymbol(DOS_PROGRAM_ELF, "MusicSettings");
         return dos.ProgramWord(static_cast<uint16_t>(settings.address + MusicStatusOffset));
@@ -85,14 +86,18 @@ protected:
 TEST_F(ModuleMemory, EveryMachineTakesAModuleUpToTheLimitAndNoneAParagraphPast) {
     ASSERT_GT(programParagraphs, 0u);
     EXPECT_GT(limit * player::ParagraphBytes, 540u * 1024) << "a module of 540 KB plays";
-    const std::pair<uint32_t, uint16_t> cases[] = {
-        {limit - 1, PlayerPlaying}, {limit, PlayerPlaying}, {limit + 1, PlayerOutOfMemory}, {limit + 64, PlayerOutOfMemory}};
+    const std::pair<uint32_t, uint16_t> cases[] = {{limit - 1, PlayerPlaying},
+                                                   {limit, PlayerPlaying},
+                                                   {limit + 1, PlayerOutOfMemory},
+                                                   {limit + 64, PlayerOutOfMemory}};
     for (const auto& [paragraphs, status] : cases) {
         SCOPED_TRACE(paragraphs);
         const Bytes module = ModuleOfParagraphs(paragraphs);
         EXPECT_EQ(DosStatus(module), status) << "dorvane.exe";
         EXPECT_EQ(HostStatus(module), status) << "the virtual PC";
-        if (status == PlayerPlaying) EXPECT_EQ(WorkletStatus(module), PlayerPlaying) << "the page's worklet";
+        if (status == PlayerPlaying) {
+            EXPECT_EQ(WorkletStatus(module), PlayerPlaying) << "the page's worklet";
+        }
     }
 }
 

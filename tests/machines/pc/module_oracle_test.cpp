@@ -26,6 +26,8 @@ TEST_F(ModuleOracleTest, EverySeedStartsWithTheStatusItShould) {
     const std::pair<const char*, uint16_t> expected[] = {
         {"tolvu", PlayerPlaying},
         {"tolvu_with_the_longest_sample", PlayerPlaying},
+        {"tolvu_with_3_longest_samples", PlayerPlaying},
+        {"tolvu_with_7_longest_samples", PlayerOutOfMemory},
         {"small", PlayerPlaying},
         {"small_flt4", PlayerPlaying},
         {"small_8chn", PlayerCannotRead},  // eight channels: patterns twice as long as the file holds

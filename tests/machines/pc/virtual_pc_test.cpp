@@ -14,7 +14,6 @@
 
 namespace {
 
-using pc::PortAccess;
 
 class VirtualPc : public HostMachine {};
 

@@ -40,6 +40,7 @@ def chromium_arguments(user_data_dir, autoplay_policy, mobile):
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         f"--autoplay-policy={autoplay_policy}", f"--user-data-dir={user_data_dir}",
         "--force-color-profile=srgb",  # screenshots in the canvas's own colours
+        "--enable-logging=stderr", "--log-level=2",  # Chromium's errors, a crashed tab's among them
     ]
     if not mobile:
         arguments.append(f"--window-size={DESKTOP_WINDOW}")
@@ -83,7 +84,10 @@ def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_
     if mobile:
         options.add_experimental_option("mobileEmulation", mobile)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    service = Service(CHROMEDRIVER)
+    # chromium-driver's and Chromium's own lines on (a copy of) standard
+    # error, which the service closes at its end: CTest shows them with a
+    # failed test's output.
+    service = Service(CHROMEDRIVER, service_args=["--log-level=SEVERE"], log_file=os.fdopen(os.dup(2), "wb"))
     driver = None
     try:
         driver = webdriver.Chrome(service=service, options=options)

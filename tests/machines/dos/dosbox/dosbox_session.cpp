@@ -13,6 +13,8 @@
 #include <functional>
 #include <sstream>
 
+#include "hardware/dsp_ports.h"
+
 namespace dosbox {
 namespace fs = std::filesystem;
 namespace {
@@ -100,7 +102,7 @@ std::string Config(const fs::path& root, const fs::path& drive, const SessionOpt
            << "[sdl]\nusescancodes=false\n"
            << "[mixer]\nnosound=true\nrate=" << CaptureRate << "\n"
            << "[midi]\nmpu401=none\nmididevice=none\n"
-           << "[sblaster]\nsbtype=" << (options.soundCard ? "sb16" : "none") << "\nsbbase=220\n"
+           << "[sblaster]\nsbtype=" << (options.soundCard ? "sb16" : "none") << "\nsbbase=" << std::hex << dsp::StandardBase << std::dec << "\n"
            << "[autoexec]\n"
            << "mount c \"" << drive.string() << "\"\n"
            << "c:\n"

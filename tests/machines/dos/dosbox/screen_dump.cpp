@@ -10,7 +10,7 @@
 #include "intro/intro_palette.h"
 #include "intro/screen.h"
 #include "machines/linux/engine_player.h"
-#include "machines/pc/virtual_pc.h"
+#include "support/open_machine.h"
 
 namespace {
 constexpr std::size_t ScreenBytes = pc::Memory::VideoSize;
@@ -43,7 +43,7 @@ std::optional<ScreenDump> ParseScreenDump(const std::vector<uint8_t>& bytes) {
 // come at the end of each character, right after its last frame.
 class DumpAtKeyTest : public pc::FrontEnd {
 public:
-    DumpAtKeyTest(pc::Machine& machine, uint64_t keyTest, ScreenDump& dump)
+    DumpAtKeyTest(OpenMachine& machine, uint64_t keyTest, ScreenDump& dump)
         : machine_(machine), keyTest_(keyTest), dump_(dump) {}
     void ShowFrame(const pc::ShownFrame&, uint64_t framesShown) override {
         if (framesShown != keyTest_ * FramesACharacter) return;
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    pc::Machine& machine_;
+    OpenMachine& machine_;
     uint64_t keyTest_;
     ScreenDump& dump_;
     bool typed_ = false;
@@ -66,7 +66,7 @@ private:
 
 ScreenDump HostScreenAtKeyTest(uint64_t keyTest, const std::filesystem::path& directory,
                                const std::vector<uint8_t>& glyphs) {
-    pc::Machine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
+    OpenMachine machine(std::make_unique<pc::VirtualClock>(), pc::SoundCard::Present,
                         std::make_unique<host::EnginePlayer>());
     machine.files.SetDirectory(directory);
     InstallGlyphs(machine.memory, glyphs);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_image.h"
 #include "support/animation_decoding.h"
 #include "support/movie_decoding.h"
 #include "intro/machine.h"
@@ -61,8 +62,8 @@ protected:
     }
 
     // A machine of its own for each case, its files from `folder`.
-    std::unique_ptr<pc::Machine> NewMachine(std::unique_ptr<pc::Clock> clock) {
-        auto fresh = std::make_unique<pc::Machine>(std::move(clock), pc::SoundCard::Present,
+    std::unique_ptr<OpenMachine> NewMachine(std::unique_ptr<pc::Clock> clock) {
+        auto fresh = std::make_unique<OpenMachine>(std::move(clock), pc::SoundCard::Present,
                                                    std::make_unique<host::EnginePlayer>());
         fresh->files.SetDirectory(folder);
         pc::Attach(*fresh);
@@ -86,12 +87,15 @@ protected:
 
     // Runs the intro in `window` to its end with a key after frame `frames`;
     // `during` is called at every retrace.
-    void RunIntroFor(pc::Machine& pc, host::Window& window, uint64_t frames,
+    void RunIntroFor(OpenMachine& pc, host::Window& window, uint64_t frames,
                      const std::function<void(uint64_t)>& during = {}, host::KeyRecording* keyRecording = nullptr) {
         watched = std::make_unique<WatchedWindow>(window, frames, during, keyRecording);
         pc.Connect(*watched);
         EXPECT_EQ(pc.Run(RunIntro), 0);
     }
+
+    // F11 at one frame, F11 again later: the picture whole both times.
+    void FullScreenAndBack(host::CanvasKind kind);
 
     XDisplay x;
     std::unique_ptr<WatchedWindow> watched;
@@ -138,7 +142,7 @@ TEST_F(WindowOnDisplay, ShowsExactlyTheScreenshotScaledAfterManyPartialUpdates) 
                 EXPECT_EQ(grab.width, width);
                 EXPECT_EQ(grab.height, height);
             }
-            EXPECT_EQ(Compare(grab, host::ReadScreenshot(shot)), "");
+            EXPECT_EQ(Compare(grab, support::ReadPng(shot)), "");
         }
     }
 }
@@ -165,14 +169,28 @@ TEST_F(WindowOnDisplay, ScreenshotKeysWriteNumberedPngsHereAndNeverReachTheIntro
     std::filesystem::current_path(here);
     EXPECT_EQ(presses, 0u);
     ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), (folder / "shot.png").string()));
-    const Image expected = host::ReadScreenshot((folder / "shot.png").string());
+    const Image expected = support::ReadPng((folder / "shot.png").string());
     for (const char* name : {"dorvane-0001.png", "dorvane-0003.png"}) {
         SCOPED_TRACE(name);
-        const Image written = host::ReadScreenshot((folder / name).string());
+        const Image written = support::ReadPng((folder / name).string());
         EXPECT_EQ(written.width, ScreenWidth);
         EXPECT_EQ(written.rgb, expected.rgb);
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0004.png"));
+
+    // Where no file can be made (the current directory removed: as root no
+    // permission would stop us), one line says which and why.
+    const auto gone = folder / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    Pushed(SDL_KEYDOWN, SDLK_F12);
+    testing::internal::CaptureStderr();
+    window.TakeKeyPresses();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(here);
+    const std::string line = "dorvane: cannot write dorvane-0001.png: ";
+    EXPECT_TRUE(said.starts_with(line) && said.size() > line.size() + 1 && said.ends_with("\n")) << said;
 }
 
 // F9 starts a recording of what the window shows and ends it; the title
@@ -206,6 +224,39 @@ TEST_F(WindowOnDisplay, RecordingKeyWritesWhatTheWindowShowsAsANumberedVideoHere
     ASSERT_EQ(pictures.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i) ASSERT_TRUE(pictures[i] == shown[i]) << "picture " << i;
     EXPECT_FALSE(std::filesystem::exists(folder / "dorvane-0003.mkv"));
+}
+
+// F11 on to full screen and back, on an X server without a window manager
+// (Xvfb alone), where the window keeps its size: the whole picture is drawn
+// for the size the window has, on both ways.
+TEST_F(WindowOnDisplay, FullScreenWithoutAWindowManagerKeepsTheWholePicture) {
+    for (const host::CanvasKind kind : {host::CanvasKind::SharedImage, host::CanvasKind::WindowSurface}) {
+        SCOPED_TRACE(kind == host::CanvasKind::SharedImage ? "shared image" : "SDL's window surface");
+        FullScreenAndBack(kind);
+    }
+}
+
+void WindowOnDisplay::FullScreenAndBack(host::CanvasKind kind) {
+    auto pc = NewMachine(std::make_unique<pc::VirtualClock>());
+    host::Window window(*pc->clock, kind);
+    constexpr uint64_t On = 10, Grabbed = 30, Off = 40, KeyAfter = 60;
+    std::string fullScreen;
+    RunIntroFor(*pc, window, KeyAfter, [&](uint64_t frame) {
+        // Pressed at a frame, seen at the next.
+        if (frame == On || frame == Off) Pushed(SDL_KEYDOWN, SDLK_F11);
+        if (frame != Grabbed) return;
+        const auto shown = x.Find("dorvane");
+        ASSERT_TRUE(shown);
+        const std::string shot = (folder / "full.png").string();
+        ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
+        fullScreen = Compare(x.Grab(*shown), support::ReadPng(shot));
+    });
+    EXPECT_EQ(fullScreen, "") << "in full screen";
+    const std::string shot = (folder / "back.png").string();
+    ASSERT_TRUE(host::WriteScreenshot(*pc->vga.LastShown(), shot));
+    const auto shown = x.Find("dorvane");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Compare(x.Grab(*shown), support::ReadPng(shot)), "") << "back from full screen";
 }
 
 TEST_F(WindowOnDisplay, CarriesTheProgramsIcon) {

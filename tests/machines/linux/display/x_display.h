@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "machines/linux/screenshot.h"
+#include "support/png_image.h"
 
 struct _XDisplay;
 
-using Image = host::RgbImage;
+using Image = support::RgbImage;
 
 class XDisplay {
 public:

@@ -1,7 +1,7 @@
-# DOS's calls for the run-time library: CallDos for the C++, and the file
-# calls, read-only: those of intro/machine.h with the I/O check (a failing
-# call ends the program with the run-time error report at the location it
-# returns to) and those of dos.h without it (0 or the error back).
+# DOS's calls for the run-time library: memory, standard output, and the
+# file calls, read-only: those of intro/machine.h with the I/O check (a
+# failing call ends the program with the run-time error report at the
+# location it returns to) and those of dos.h without it (0 or the error).
 #
 # Called from C++ with regparm(3): arguments in EAX, EDX, ECX, a fourth on
 # the stack above the 32-bit return address; the result in EAX; EBX, ESI,
@@ -9,7 +9,7 @@
 #include "hardware/dos_errors.h"
 #include "hardware/dos_functions.h"
         .code16
-        .section .text.files, "ax"
+        .section .text.dos_calls, "ax"
 
         .equ MaxNameLength, 79
         .equ ReadOnly, 0
@@ -77,25 +77,6 @@ Failed:                                 # near-called too, with the error in AX
         xorl    %edx, %edx              # in the program's first segment
         movzwl  %ax, %eax
         calll   RunErrorAt
-
-        .globl _Z7CallDosR12DosRegisters    # CallDos(DosRegisters&)
-        .type   _Z7CallDosR12DosRegisters, @function
-_Z7CallDosR12DosRegisters:
-        pushl   %ebx
-        pushw   %si
-        movw    %ax, %si
-        movw    (%si), %ax
-        movw    2(%si), %bx
-        movw    4(%si), %cx
-        movw    6(%si), %dx
-        call    DosInt
-        movw    %ax, (%si)
-        movw    %bx, 2(%si)
-        movw    %cx, 4(%si)
-        movw    %dx, 6(%si)
-        popw    %si
-        jmp     Result
-        .size   _Z7CallDosR12DosRegisters, . - _Z7CallDosR12DosRegisters
 
         .globl _Z11WriteOutputPKct          # WriteOutput(const char*, uint16_t)
         .type   _Z11WriteOutputPKct, @function
@@ -256,7 +237,33 @@ _Z9CloseFileR7DosFile:
         retl
         .size   _Z9CloseFileR7DosFile, . - _Z9CloseFileR7DosFile
 
-        .section .bss.files, "aw", @nobits
+        .globl _Z18AllocateParagraphstRt    # AllocateParagraphs(uint16_t count, uint16_t& segment)
+        .type   _Z18AllocateParagraphstRt, @function
+_Z18AllocateParagraphstRt:
+        pushl   %ebx
+        movw    %ax, %bx
+        movb    $DOS_ALLOCATE, %ah
+        pushw   %dx
+        call    DosInt
+        popw    %bx
+        movw    %ax, (%bx)
+        jmp     Result
+        .size   _Z18AllocateParagraphstRt, . - _Z18AllocateParagraphstRt
+
+# ES names the block for a moment; the program keeps ES = DS.
+        .globl _Z14FreeParagraphst          # FreeParagraphs(uint16_t segment)
+        .type   _Z14FreeParagraphst, @function
+_Z14FreeParagraphst:
+        pushl   %ebx
+        pushw   %es
+        movw    %ax, %es
+        movb    $DOS_FREE, %ah
+        call    DosInt
+        popw    %es
+        jmp     Result
+        .size   _Z14FreeParagraphst, . - _Z14FreeParagraphst
+
+        .section .bss.dos_calls, "aw", @nobits
 FileName:
         .skip   MaxNameLength + 1
         .balign 2

@@ -1,0 +1,12 @@
+# The facts the man page names, read from the code that names them.
+include(${DORVANE_ROOT}/cmake/CodeFacts.cmake)
+code_fact(USAGE_EXIT_CODE ${DORVANE_ROOT}/machines/linux/host_program.h UsageExitCode)
+code_fact(UNAVAILABLE_EXIT_CODE ${DORVANE_ROOT}/machines/linux/host_program.h UnavailableExitCode)
+code_fact(OUTPUT_FILE_EXIT_CODE ${DORVANE_ROOT}/machines/linux/host_program.h OutputFileExitCode)
+code_fact(SIGNAL_EXIT_BASE ${DORVANE_ROOT}/machines/linux/signals.h SignalExitBase)
+code_fact(DOS_FILE_NOT_FOUND ${DORVANE_ROOT}/hardware/dos_errors.h FileNotFound)
+code_fact(DOS_ACCESS_DENIED ${DORVANE_ROOT}/hardware/dos_errors.h AccessDenied)
+code_fact(DOS_SHORT_READ ${DORVANE_ROOT}/hardware/dos_errors.h DOS_SHORT_READ)
+runtime_error_report(REPORT_FILE_NOT_FOUND ${DOS_FILE_NOT_FOUND})
+runtime_error_report(REPORT_ACCESS_DENIED ${DOS_ACCESS_DENIED})
+runtime_error_report(REPORT_SHORT_READ ${DOS_SHORT_READ})

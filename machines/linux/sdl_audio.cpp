@@ -33,13 +33,16 @@ void SdlAudio::Prepare() {
         return;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    const bool silent = !driver || std::ranges::find(SilentDrivers, std::string_view(driver)) != SilentDrivers.end();
-    if (silent && !silentDriversCount_) {
+    if (!driver || !PlaysToSomebody(driver)) {
         problem_ = std::string("SDL's audio driver '") + (driver ? driver : "") + "' plays to nobody";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     prepared_ = true;
+}
+
+bool SdlAudio::PlaysToSomebody(std::string_view driver) const {
+    return std::ranges::find(SilentDrivers, driver) == SilentDrivers.end();
 }
 
 uint32_t SdlAudio::NativeRate() {

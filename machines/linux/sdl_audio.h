@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "machines/linux/audio_output.h"
 #include "machines/linux/clocked_audio.h"
@@ -13,9 +14,6 @@ namespace host {
 
 class SdlAudio : public AudioOutput {
 public:
-    // `silentDriversCount`: whether SDL's dummy and disk drivers, which play
-    // to nobody, may serve (tests drive SDL's thread with them).
-    explicit SdlAudio(bool silentDriversCount = false) : silentDriversCount_(silentDriversCount) {}
     ~SdlAudio() override;
     void Prepare() override;
     uint32_t NativeRate() override;  // the default device's
@@ -28,8 +26,12 @@ public:
     // tap is none again; SDL's thread calls it.
     void SetTap(ClockedAudio::Sink tap, double now);
 
+protected:
+    // Whether SDL's audio driver `driver` plays to somebody: not its dummy
+    // and disk drivers.
+    virtual bool PlaysToSomebody(std::string_view driver) const;
+
 private:
-    bool silentDriversCount_;
     bool prepared_ = false;
     uint32_t device_ = 0;
     Render render_;

@@ -37,4 +37,27 @@ inline mod::Module TwoPositionSong() {
 
 inline std::vector<uint8_t> TwoPositionSongFile() { return mod::WriteModule(TwoPositionSong()); }
 
+// A module of one pattern whose parts take `paragraphs` of module memory
+// (at least 65 and a sample's worth), in samples of whole paragraphs that
+// play once: the first a square wave that sounds from row 0 on channel 1,
+// the others silent.
+inline std::vector<uint8_t> ModuleTakingParagraphs(uint32_t paragraphs) {
+    constexpr uint32_t ParagraphBytes = 16;
+    constexpr uint32_t SampleParagraphs = 0xFFF8 / (ParagraphBytes / 2);  // the longest of whole paragraphs
+    constexpr int8_t Level = 64;
+    mod::Module module;
+    module.order = {0};
+    module.patterns.resize(1);
+    module.patterns[0][0][0] = {LowNote, 1, 0, 0};
+    uint32_t left = paragraphs - mod::Rows;  // a pattern row is a paragraph
+    for (mod::Instrument& instrument : module.instruments) {
+        const uint32_t taken = left < SampleParagraphs ? left : SampleParagraphs;
+        instrument.data.assign(taken * ParagraphBytes, 0);
+        left -= taken;
+    }
+    for (size_t i = 0; i < module.instruments[0].data.size(); ++i)
+        module.instruments[0].data[i] = i % SquareBytes < SquareBytes / 2 ? Level : -Level;
+    return mod::WriteModule(module);
+}
+
 }  // namespace test_module

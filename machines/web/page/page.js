@@ -439,13 +439,17 @@ const DorvanePage = (() => {
     const total = Number(response.headers.get("Content-Length")) || null;
     const chunks = [];
     let received = 0;
-    for (const reader = response.body.getReader(); ;) {
-      const {done, value} = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      if (total) page.loadProgress = Math.min(received / total, 1);
-      showProgress();
+    try {
+      for (const reader = response.body.getReader(); ;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        if (total) page.loadProgress = Math.min(received / total, 1);
+        showProgress();
+      }
+    } catch (error) {
+      throw new Error(`dorvane.wasm did not arrive whole (${error.message})`);
     }
     const bytes = new Uint8Array(received);
     chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);

@@ -20,6 +20,12 @@
 
 namespace {
 
+// SDL's audio with its dummy and disk drivers taken as devices: tests drive
+// SDL's thread with them.
+struct AnySdlAudio : host::SdlAudio {
+    bool PlaysToSomebody(std::string_view) const override { return true; }
+};
+
 class MusicExit : public HostMachine {
 protected:
     MusicExit() { WriteFile("tolvu.mod", test_module::TwoPositionSongFile()); }
@@ -85,7 +91,7 @@ TEST_F(MusicExit, SdlAudioWhoseDeviceWillNotOpenSaysWhyAndLetsSdlAudioGo) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder / "no such folder" / "out.raw").c_str(), 1);
     {
-        host::SdlAudio audio(true);
+        AnySdlAudio audio;
         player.SetOutput(&audio);
         PlayerInit();
         EXPECT_EQ(Start(), 0);
@@ -102,7 +108,7 @@ TEST_F(MusicExit, SdlAudioWhoseDeviceWillNotOpenSaysWhyAndLetsSdlAudioGo) {
 TEST_F(MusicExit, SdlsThreadRendersWhilePlayingAndNoMoreOnceStopped) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (int round = 0; round < 2; ++round) {
-        host::SdlAudio audio(true);
+        AnySdlAudio audio;
         player.SetOutput(&audio);
         PlayerInit();
         ASSERT_EQ(Start(), 0);

@@ -17,7 +17,7 @@
 #include "support/elf_symbols.h"
 #include "support/fake_dos.h"
 #include "support/host_machine.h"
-#include "tools/module/mod_writer.h"
+#include "support/test_module.h"
 
 namespace {
 
@@ -28,21 +28,6 @@ constexpr uint32_t SampleParagraphs = 0xFFF8 / 8;  // the longest sample of whol
 Bytes ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A module of one pattern whose parts take `paragraphs` of module memory:
-// silent samples that play once, of whole paragraphs.
-Bytes ModuleOfParagraphs(uint32_t paragraphs) {
-    mod::Module module;
-    module.order = {0};
-    module.patterns.resize(1);
-    uint32_t left = paragraphs - player::PatternParagraphs;
-    for (mod::Instrument& instrument : module.instruments) {
-        const uint32_t taken = std::min(left, SampleParagraphs);
-        instrument.data.assign(taken * player::ParagraphBytes, 0);
-        left -= taken;
-    }
-    return mod::WriteModule(module);
 }
 
 class ModuleMemory : public HostMachine {
@@ -92,7 +77,7 @@ TEST_F(ModuleMemory, EveryMachineTakesAModuleUpToTheLimitAndNoneAParagraphPast) 
                                                    {limit + 64, PlayerOutOfMemory}};
     for (const auto& [paragraphs, status] : cases) {
         SCOPED_TRACE(paragraphs);
-        const Bytes module = ModuleOfParagraphs(paragraphs);
+        const Bytes module = test_module::ModuleTakingParagraphs(paragraphs);
         EXPECT_EQ(DosStatus(module), status) << "dorvane.exe";
         EXPECT_EQ(HostStatus(module), status) << "the virtual PC";
         if (status == PlayerPlaying) {

@@ -167,18 +167,22 @@ def requested_urls(driver, schemes=("http:", "https:", "file:")):
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the folder; a file named in the server's `held` (a path
     such as "/dorvane.wasm" and a threading.Event) goes out in two halves,
-    the second once its event is set."""
+    the second once its event is set; one in its `cut_off` only in its
+    first half, the connection closed then."""
 
     def log_message(self, *arguments):
         pass
 
     def copyfile(self, source, destination):
-        held = self.server.held.get(self.path.split("?")[0])
-        if held is None:
+        path = self.path.split("?")[0]
+        held = self.server.held.get(path)
+        if held is None and path not in self.server.cut_off:
             return super().copyfile(source, destination)
         data = source.read()
         destination.write(data[:len(data) // 2])
         destination.flush()
+        if held is None:
+            return
         held.wait()
         destination.write(data[len(data) // 2:])
 
@@ -198,6 +202,7 @@ def served_holding(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.held = {}
+    server.cut_off = set()
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

@@ -483,6 +483,17 @@ class PageTest(unittest.TestCase):
                     browser.settle(driver)
                     self.assertEqual(driver.execute_script("return document.body.dataset.state;"), "failed")
 
+    def test_a_download_cut_off_says_so(self):
+        """dorvane.wasm whose connection closes half-way: the line says so
+        and what to try."""
+        with browser.served_holding(WEB_DIR) as (base, server), browser.chromium() as driver:
+            server.cut_off.add("/dorvane.wasm")
+            driver.get(f"{base}/index.html")
+            browser.wait_for(driver, "document.body.dataset.state === 'failed'")
+            line = driver.execute_script("return DorvanePage.message;")
+            self.assertTrue(line.startswith("The intro cannot start: dorvane.wasm did not arrive whole ("), line)
+            self.assertIn(RELOAD, line)
+
     def test_music_that_cannot_sound_is_not_shown_playing(self):
         """Without its scripts, an AudioContext or the worklet, the intro runs
         without music: the line says so and why, the page never says the

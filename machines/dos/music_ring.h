@@ -4,7 +4,9 @@
 // adds a block of MusicEngine into it at a time.
 #pragma once
 
-#define MUSIC_RING_BYTES 4096  // 2048 words; a macro for timer_handler.S too
+#define MUSIC_RING_BYTES 4096  // 2048 words; macros for the assembly (music_ring.S) too
+#define MUSIC_MIN_BLOCK 64      // a block: what the ring has room for, within these
+#define MUSIC_MAX_BLOCK 256     // bounds (a frame's worth is the usual)
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>
@@ -13,11 +15,8 @@
 
 constexpr uint16_t RingBytes = MUSIC_RING_BYTES;
 constexpr uint16_t RingSamples = RingBytes / 2;
-// A block: what the ring has room for, within these bounds (a frame's
-// worth is the usual).
-constexpr uint16_t MinBlockSamples = 64;
-constexpr uint16_t MaxBlockSamples = 256;
 
+// The engine the ring is mixed from (player.cpp).
 extern player::Player MusicEngine;
 
 extern "C" {
@@ -29,5 +28,5 @@ bool MixBlock();
 }
 
 // Empties the ring and fills it.
-void StartRing();
+extern "C" void StartRing();
 #endif

@@ -14,6 +14,7 @@
 #include "machines/dos/timer_handler.h"
 
 FarPtr OldTimerVector;
+player::Player MusicEngine;
 
 namespace {
 

@@ -18,11 +18,13 @@ for format in mkv mp4 webm; do
     : >"$work/times"
     run=1
     while [ "$run" -le "$runs" ]; do
-        /usr/bin/time -f "%e %U %M" -o "$work/one" \
+        /usr/bin/time -f "%e %U %S %M" -o "$work/one" \
             ./dorvane --headless --key-after-frames $frames --record-video "$work/intro.$format"
-        read -r wall user memory <"$work/one"
+        read -r wall user system memory <"$work/one"
         size=$(stat -c %s "$work/intro.$format")
-        echo "$format run $run: $wall s wall, $user s CPU, $((memory / 1024)) MiB peak, $((size / 1048576)) MiB file"
+        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+        echo "$format run $run: $wall s wall, $cpu s CPU (user+sys), $((memory / 1024)) MiB peak," \
+            "$((size / 1048576)) MiB file, load $(cut -d' ' -f1 /proc/loadavg)"
         echo "$wall" >>"$work/times"
         run=$((run + 1))
     done

@@ -266,7 +266,7 @@ std::string Usage() {
            "  --record-audio FILE.wav\n"
            "                       the music into a WAV file instead of the speakers\n"
            "  --record-video FILE  the frames shown: FILE.gif or FILE.webp, an animation\n"
-           "                       with their timing; FILE.mkv (lossless: FFV1 and\n"
+           "                       with their timing; FILE.mkv (lossless: ZMBV and\n"
            "                       FLAC, 320x200 shown at 4:3), FILE.mp4 (H.264 and\n"
            "                       AAC) or FILE.webm (VP9 and Opus), 1600x1200, a video\n"
            "                       at the VGA's " + RefreshRateText() + " frames a second with the music\n"

@@ -15,8 +15,9 @@ namespace host {
 
 // How the picture's pixels are stored.
 enum class PlaneLayout {
-    Bgr0,     // one plane, 4 bytes a pixel: blue, green, red, unused (lossless)
+    Pal8,     // a colour's number a pixel, and the 256 colours as 0xAARRGGBB (lossless)
     Yuv420,   // BT.709 limited range: Y a pixel, Cb and Cr a 2x2 square
+    Nv12,     // the same, Cb and Cr side by side in the second plane
 };
 
 struct Planes {
@@ -40,10 +41,10 @@ private:
     std::vector<uint16_t> sourceRow_;     // of each picture row
     std::vector<int> firstColumn_;        // the first picture column of each source column, and the width
     std::vector<int> firstRow_;           // the same for rows
-    std::array<uint32_t, 256> bgr0_{};
+    std::array<uint32_t, 256> palette_{};  // 0xAARRGGBB
     std::array<std::array<uint8_t, 3>, 256> yuv_{};
-    void DrawBgr0(const pc::ShownFrame& frame, const Planes& planes, const pc::ShownFrame::Run& run) const;
-    void DrawYuv420(const pc::ShownFrame& frame, const Planes& planes, const pc::ShownFrame::Run& run) const;
+    void DrawPal8(const pc::ShownFrame& frame, const Planes& planes, const pc::ShownFrame::Run& run) const;
+    void DrawYuv(const pc::ShownFrame& frame, const Planes& planes, const pc::ShownFrame::Run& run) const;
 };
 
 }  // namespace host

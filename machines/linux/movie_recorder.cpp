@@ -20,12 +20,16 @@ namespace host {
 namespace {
 // MP4 and WebM at 1600x1200: 5 by 6 pixels a block, the smallest 4:3 picture
 // of whole blocks with square pixels that players show as it is; Matroska
-// keeps the frame's own 320x200, its 4:3 flagged.
+// keeps the frame's own 320x200, its 4:3 flagged. Matroska's ZMBV holds the
+// colour numbers and the colours, each frame as its blocks' difference from
+// the one before, deflated (the least motion search, a key frame a second);
+// MP4's H.264 takes Cb and Cr side by side, as x264 keeps them.
 constexpr MovieFormat Formats[] = {
-    {".mkv", "matroska", "ffv1", "level=3:slicecrc=1:slices=24", PlaneLayout::Bgr0, 320, 200, "flac", 0},
-    {".mp4", "mp4", "libx264", "preset=ultrafast:qp=20", PlaneLayout::Yuv420, 1600, 1200, "aac", 128000},
+    {".mkv", "matroska", "zmbv", "g=70:me_range=1:compression_level=3", PlaneLayout::Pal8, 320, 200, "flac", 0, ""},
+    {".mp4", "mp4", "libx264", "preset=ultrafast:qp=20", PlaneLayout::Nv12, 1600, 1200, "aac", 128000,
+     "aac_coder=fast"},
     {".webm", "webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:tile-columns=2",
-     PlaneLayout::Yuv420, 1600, 1200, "libopus", 128000},
+     PlaneLayout::Yuv420, 1600, 1200, "libopus", 128000, ""},
 };
 constexpr int InputOutputBufferBytes = 1 << 16;
 constexpr int DisplayWidth = 4, DisplayHeight = 3;  // the monitor's shape
@@ -46,6 +50,24 @@ int EncoderRate(const AVCodec& codec, int rate) {
     for (const int* r = codec.supported_samplerates; *r; ++r)
         if ((*r >= rate && (best < rate || *r < best)) || (best < rate && *r > best)) best = *r;
     return best;
+}
+
+// Opens `context` with `options` (key=value:key=value); FFmpeg's error code.
+int OpenCodec(AVCodecContext& context, const AVCodec& codec, const char* options) {
+    AVDictionary* dictionary = nullptr;
+    av_dict_parse_string(&dictionary, options, "=", ":", 0);
+    const int error = avcodec_open2(&context, &codec, &dictionary);
+    av_dict_free(&dictionary);
+    return error;
+}
+
+AVPixelFormat PixelFormat(PlaneLayout layout) {
+    switch (layout) {
+        case PlaneLayout::Pal8: return AV_PIX_FMT_PAL8;
+        case PlaneLayout::Yuv420: return AV_PIX_FMT_YUV420P;
+        case PlaneLayout::Nv12: return AV_PIX_FMT_NV12;
+    }
+    return AV_PIX_FMT_NONE;
 }
 
 AVSampleFormat SampleFormat(const AVCodec& codec) {
@@ -209,18 +231,15 @@ bool MovieEncoder::OpenVideo() {
     av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den, int64_t{DisplayWidth} * height_,
               int64_t{DisplayHeight} * width_, LargestRatio);
     c->thread_count = 0;  // as many as the encoder finds useful
-    const bool lossless = format_.layout == PlaneLayout::Bgr0;
-    c->pix_fmt = lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+    const bool lossless = format_.layout == PlaneLayout::Pal8;
+    c->pix_fmt = PixelFormat(format_.layout);
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = lossless ? AVCOL_TRC_IEC61966_2_1 : AVCOL_TRC_BT709;
     c->colorspace = lossless ? AVCOL_SPC_RGB : AVCOL_SPC_BT709;
     c->color_range = lossless ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = nullptr;
-    av_dict_parse_string(&options, format_.videoOptions, "=", ":", 0);
-    const int error = avcodec_open2(c, codec, &options);
-    av_dict_free(&options);
-    if (error < 0) return Fail(format_.videoCodec, error);
+    if (int error = OpenCodec(*c, *codec, format_.videoOptions); error < 0)
+        return Fail(format_.videoCodec, error);
     video_.stream = avformat_new_stream(muxer_, nullptr);
     picture_ = av_frame_alloc();
     if (!video_.stream || !picture_) return Fail("out of memory");
@@ -246,7 +265,7 @@ bool MovieEncoder::OpenAudio() {
     c->bit_rate = format_.audioBitRate;
     av_channel_layout_copy(&c->ch_layout, &Mono);
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int error = avcodec_open2(c, codec, nullptr); error < 0) return Fail(format_.audioCodec, error);
+    if (int error = OpenCodec(*c, *codec, format_.audioOptions); error < 0) return Fail(format_.audioCodec, error);
     audio_.stream = avformat_new_stream(muxer_, nullptr);
     if (!audio_.stream) return Fail("out of memory");
     avcodec_parameters_from_context(audio_.stream->codecpar, c);

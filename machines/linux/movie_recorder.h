@@ -1,5 +1,5 @@
 // Videos with the music, through FFmpeg's libraries: Matroska lossless
-// (FFV1 and FLAC), MP4 (H.264 and AAC), WebM (VP9 and Opus). One video frame
+// (ZMBV and FLAC), MP4 (H.264 and AAC), WebM (VP9 and Opus). One video frame
 // a frame shown, at the machine's own frame rate as an exact ratio; the
 // music's samples placed by the machine time they were rendered for. The
 // frames and the music are encoded on a thread of their own as they come.
@@ -30,6 +30,7 @@ struct MovieFormat {
     int width, height;  // the picture's size unless the user asks for another
     const char* audioCodec;
     int64_t audioBitRate;  // 0 for a lossless codec
+    const char* audioOptions;
 };
 
 std::span<const MovieFormat> MovieFormats();

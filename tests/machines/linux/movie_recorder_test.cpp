@@ -37,7 +37,7 @@ struct Format {
 constexpr uint16_t MusicRate = 12000;
 constexpr double Millisecond = 0.001;
 constexpr Format Formats[] = {
-    {".mkv", "ffv1", "flac", 320, 200, true, Millisecond, 0},
+    {".mkv", "zmbv", "flac", 320, 200, true, Millisecond, 0},
     {".mp4", "h264", "aac", 1600, 1200, false, 1.0 / MusicRate, 1024},
     // Opus's first samples, which the decoder skips, put the first time in
     // WebM's milliseconds twice.

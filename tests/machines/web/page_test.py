@@ -605,8 +605,9 @@ class PageTest(unittest.TestCase):
 
     def test_names_for_screen_readers_and_the_end_screens_text(self):
         """The frame is an image with a name, every control has one, and the
-        end screen's text is there as text (in the accessibility tree) while
-        its canvas is left out of it."""
+        end screen's text is there as text (in the accessibility tree, and as
+        the description of the Watch again button focused then) while its
+        canvas is left out of it."""
         with browser.served(WEB_DIR) as base, browser.chromium() as driver:
             self.open(driver, url=f"{base}/index.html")
             names = {selector: (element.aria_role, element.accessible_name) for selector, element in
@@ -627,6 +628,9 @@ class PageTest(unittest.TestCase):
             shown = [node["name"]["value"] for node in tree
                      if not node.get("ignored") and node.get("name", {}).get("value")]
             self.assertTrue(any("C:\\>x" in name for name in shown), f"the prompt among {shown}")
+            # Watch again, focused at the end, is described by the screen's text.
+            again = next(node for node in tree if node.get("name", {}).get("value") == "Watch again")
+            self.assertIn("C:\\>x", again.get("description", {}).get("value", ""), again)
             self.assertTrue(driver.execute_script(
                 "return document.getElementById('text').getAttribute('aria-hidden') === 'true';"))
 

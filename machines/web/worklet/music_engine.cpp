@@ -17,7 +17,7 @@ player::Player Player;
 
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
-uint16_t StartMusic(uint32_t bytes, uint16_t mixRate) {
+uint16_t StartMusic(uint32_t bytes, uint32_t mixRate) {
     if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory, sizeof Memory).status; status != PlayerPlaying) return status;
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;

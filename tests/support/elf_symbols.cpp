@@ -1,6 +1,7 @@
 #include "support/elf_symbols.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace elf_symbols {
 
@@ -18,7 +19,10 @@ std::vector<Symbol> ReadSymbols(const std::string& elf) {
             symbols.push_back({name, type, address, size});
         }
     }
-    if (nm) pclose(nm);
+    // A failed nm (missing, killed) would leave symbols at address 0: a test
+    // would then read garbage and fail far from the cause.
+    const int status = nm ? pclose(nm) : -1;
+    if (status != 0) throw std::runtime_error("nm -S -C " + elf + " failed, status " + std::to_string(status));
     return symbols;
 }
 

@@ -13,6 +13,7 @@ struct Symbol {
     uint32_t address = 0, size = 0;
 };
 
+// Throws std::runtime_error when nm fails.
 std::vector<Symbol> ReadSymbols(const std::string& elf);
 // The last symbol whose demangled name starts with `prefix`; empty if none.
 Symbol FindSymbol(const std::string& elf, const std::string& prefix);

@@ -3,7 +3,6 @@
 namespace player {
 namespace {
 
-constexpr uint16_t EightChannelCellBytes = 2 * mod::CellBytes;  // two cells where ProTracker has one
 constexpr uint8_t ModsGraveVolume = 64;
 constexpr uint16_t NoiseRunnerRecordBytes = 16;
 constexpr uint16_t NoiseRunnerLengthAt = 6;
@@ -51,21 +50,20 @@ constexpr CellLayout ProTrackerCells = {4, {{0x0C, 0}, {0, 0}, {0, 0}, {0, 0}}};
 
 // Each layout's size against the file's, rounded down to even.
 Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t patterns, uint32_t sampleBytes) {
-    const uint32_t patternSpace = (fileBytes & ~uint32_t{1}) - mod::HeaderBytes;
-    const uint32_t cells = uint32_t{patterns} * mod::Rows * mod::Channels;
-    bool modsGrave = !header[mod::RestartAt] && patternSpace == cells * EightChannelCellBytes + sampleBytes;
+    // What the file holds past ProTracker's patterns.
+    const uint32_t ownPatterns = uint32_t{patterns} * mod::PatternBytes;
+    const uint32_t rest = (fileBytes & ~uint32_t{1}) - mod::HeaderBytes - ownPatterns;
+    bool modsGrave = !header[mod::RestartAt] && rest == ownPatterns + sampleBytes;  // as many patterns again
     uint32_t noiseRunnerSampleBytes = 0;
-    for (uint16_t i = 0; i < mod::InstrumentCount; ++i) {
-        const uint8_t* entry = header + mod::InstrumentsAt + i * mod::InstrumentBytes;
+    const uint8_t* entry = header + mod::InstrumentsAt;
+    const uint8_t* record = header + NoiseRunnerLengthAt;
+    for (uint16_t i = 0; i < mod::InstrumentCount; ++i, entry += mod::InstrumentBytes, record += NoiseRunnerRecordBytes) {
         if (mod::BigEndianWord(entry + mod::LengthAt) && (entry[mod::FinetuneAt] || entry[mod::VolumeAt] != ModsGraveVolume))
             modsGrave = false;
-        noiseRunnerSampleBytes += uint32_t{mod::BigEndianWord(header + i * NoiseRunnerRecordBytes + NoiseRunnerLengthAt)} * 2;
+        noiseRunnerSampleBytes += uint32_t{mod::BigEndianWord(record)} * 2;
     }
     if (modsGrave) return Refusal::ModsGrave;
-    const uint32_t ownPatterns = cells * mod::CellBytes;
-    return patternSpace != ownPatterns + sampleBytes && patternSpace == ownPatterns + noiseRunnerSampleBytes
-               ? Refusal::NoiseRunner
-               : Refusal::None;
+    return rest != sampleBytes && rest == noiseRunnerSampleBytes ? Refusal::NoiseRunner : Refusal::None;
 }
 
 Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory) {

@@ -43,15 +43,20 @@ void UpdateVoice(Player& player, const Channel& channel, Voice& voice, uint8_t c
         const uint32_t start = channel.triggerStart;
         uint32_t end = start + channel.triggerLength;
         if (end > sample.words) end = sample.words;  // within the sample
-        voice.playing = start < end;
         voice.started = true;
+        if (start >= end) {
+            Stop(voice);
+            return;
+        }
+        voice.playing = true;
         voice.paragraph = sample.paragraph;
         voice.position = start * 2;
         voice.fraction = 0;
         voice.end = end * 2;
-        if (!voice.playing) Stop(voice);
     }
-    const uint16_t period = voice.playing ? channel.outputPeriod : 0;
+    // A voice that plays nothing has no step, nor its period, nor a volume.
+    if (!voice.playing) return;
+    const uint16_t period = channel.outputPeriod;
     if (period != voice.stepPeriod) {
         voice.step = Step(period, player);
         voice.stepPeriod = period;

@@ -67,7 +67,7 @@ constexpr uint16_t NotSoundTrackers = 0xFFFF;
 
 // SoundTracker's tempo byte in beats a minute, rounded; from 184 on past 255.
 constexpr uint8_t SoundTrackerFastest = 183;
-[[gnu::noinline]] uint8_t SoundTrackerTempo(uint8_t byte) {
+uint8_t SoundTrackerTempo(uint8_t byte) {
     if (!byte || byte == mod::SoundTrackerDefaultTempo) return mod::StartTempo;
     if (byte > SoundTrackerFastest) byte = SoundTrackerFastest;
     const uint16_t halfTimer = static_cast<uint16_t>((mod::SoundTrackerTempoBase - byte) * (mod::SoundTrackerTimerScale / 2));

@@ -1,59 +1,19 @@
+// What module_file.S takes from the engine and the player, held to them.
 #include "machines/dos/module_file.h"
 
-#include "machines/dos/dos.h"
-#include "player/disguised_formats.h"
-#include "player/module_memory.h"
+#include <stddef.h>
 
-namespace {
-
-constexpr uint16_t FarChunk = 0x8000;  // bytes a read, a whole number of paragraphs
-
-uint8_t ModuleHeader[mod::HeaderBytes];
-
-// Reads `bytes` from `from` in the file to segment:offset on, a chunk at a
-// time (DOS reads into DS:DX; DS names the target for the call).
-[[gnu::noinline]] bool ReadPart(DosFile& file, uint32_t from, uint16_t segment, uint16_t offset, uint32_t bytes) {
-    if (SeekIn(file, FromStart, from) != 0) return false;
-    for (; bytes > 0; segment += FarChunk / player::ParagraphBytes) {
-        const uint16_t count = bytes < FarChunk ? static_cast<uint16_t>(bytes) : FarChunk;
-        uint16_t ax = DosCall(ReadFunction);
-        bool failed;
-        asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\tint $0x21\n\tpopw %%ds"
-                     : "+a"(ax), "=@ccc"(failed)
-                     : "b"(file.handle), "c"(count), "r"(segment), "d"(offset)
-                     : "memory");
-        if (failed || ax != count) return false;
-        bytes -= count;
-    }
-    return true;
-}
-
-uint16_t ReadModule(DosFile& file, player::Song& song, uint16_t& segment) {
-    uint32_t size = 0;
-    if (SeekIn(file, FromEnd, size) != 0 ||
-        !ReadPart(file, 0, ProgramSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(ModuleHeader)),
-                  sizeof ModuleHeader) ||
-        player::ReadModuleHeader(ModuleHeader, size, song) != player::Refusal::None)
-        return PlayerCannotRead;
-    if (AllocateParagraphs(static_cast<uint16_t>(song.paragraphs), segment) != 0) return PlayerOutOfMemory;
-    bool read = ReadPart(file, song.patternsAt, segment, 0, player::PatternBytes(song));
-    for (const player::Sample& sample : song.samples)
-        read = read && ReadPart(file, sample.fileOffset, segment + sample.paragraph, 0, uint32_t{sample.words} * 2);
-    if (read) {
-        player::RepeatShortLoops(song, segment);
-        if (player::HoldsProTrackerData(song, segment) == player::Refusal::None) return PlayerPlaying;
-    }
-    FreeParagraphs(segment);
-    return PlayerCannotRead;
-}
-
-}  // namespace
-
-uint16_t LoadModule(const ScrollText& name, player::Song& song, uint16_t& segment) {
-    DosFile file;
-    if (name.length > LongestModuleName || OpenForReading(name, LongestModuleName, file) != 0)
-        return PlayerCannotRead;
-    const uint16_t status = ReadModule(file, song, segment);
-    Close(file);
-    return status;
-}
+static_assert(MODULE_FILE_HEADER_BYTES == mod::HeaderBytes);
+static_assert(MODULE_FILE_LONGEST_NAME == LongestModuleName);
+static_assert(MODULE_FILE_PLAYING == PlayerPlaying && MODULE_FILE_CANNOT_READ == PlayerCannotRead &&
+              MODULE_FILE_OUT_OF_MEMORY == PlayerOutOfMemory);
+static_assert(MODULE_FILE_PARTS == 1 + mod::InstrumentCount);
+static_assert(1 << MODULE_FILE_PATTERN_SHIFT == mod::PatternBytes);
+static_assert(MODULE_FILE_SONG_PATTERNS == offsetof(player::Song, patterns));
+static_assert(MODULE_FILE_SONG_PATTERNS_AT == offsetof(player::Song, patternsAt));
+static_assert(MODULE_FILE_SONG_PARAGRAPHS == offsetof(player::Song, paragraphs));
+static_assert(MODULE_FILE_SONG_SAMPLES == offsetof(player::Song, samples));
+static_assert(MODULE_FILE_SAMPLE_BYTES == sizeof(player::Sample));
+static_assert(MODULE_FILE_SAMPLE_FILE_OFFSET == offsetof(player::Sample, fileOffset));
+static_assert(MODULE_FILE_SAMPLE_WORDS == offsetof(player::Sample, words));
+static_assert(MODULE_FILE_SAMPLE_PARAGRAPH == offsetof(player::Sample, paragraph));

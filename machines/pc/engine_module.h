@@ -23,7 +23,14 @@ struct ModuleLoad {
     uint32_t memoryLimit;     // and what there was
 };
 
-// Reads the header of `file` (`bytes` long) into `song`, places the
+// The file's first bytes our engine reads, of a file of `fileBytes` whose
+// header (its first `heldBytes`, at most mod::HeaderBytes) is at `header`:
+// the header alone when the loader refuses it, else as far as the
+// patterns and samples go; what follows them is never read, on DOS either.
+uint32_t ModuleBytesRead(const uint8_t* header, uint32_t heldBytes, uint32_t fileBytes);
+
+// Reads the header of `file` (a file of `bytes`, of which `file` holds the
+// first ModuleBytesRead) into `song`, places the
 // patterns and samples in `memory` (`memoryBytes` of it, at most
 // LargestModuleMemory) and checks what was placed. Status PlayerPlaying,
 // PlayerCannotRead for a file our engine does not play, PlayerOutOfMemory

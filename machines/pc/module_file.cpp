@@ -1,16 +1,30 @@
 #include "machines/pc/module_file.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "intro/module_player.h"
+#include "machines/pc/engine_module.h"
+#include "player/mod_format.h"
 
 namespace pc {
 namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t ReadChunk = 0xFFFF;  // the most one DOS read gives
+
+// Reads on to byte `to` of the open file, onto the end of `file`.
+bool ReadOn(DosFiles& files, uint16_t handle, Bytes& file, uint32_t to) {
+    uint32_t at = static_cast<uint32_t>(file.size());
+    file.resize(to);
+    while (at < to) {
+        uint16_t got = 0;
+        const auto count = static_cast<uint16_t>(std::min<uint32_t>(to - at, ReadChunk));
+        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) return false;
+        at += got;
+    }
+    return true;
+}
 
 std::string OpenProblem(uint16_t error) {
     switch (error) {
@@ -25,7 +39,8 @@ std::string OpenProblem(uint16_t error) {
 }
 }  // namespace
 
-uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file, std::string& problem) {
+uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file, uint32_t& fileBytes,
+                    std::string& problem) {
     if (name.size() > LongestModuleName) {
         problem = "a name longer than " + std::to_string(LongestModuleName) + " characters";
         return PlayerCannotRead;
@@ -35,29 +50,14 @@ uint16_t ReadModule(DosFiles& files, const std::string& name, Bytes& file, std::
         problem = OpenProblem(error);
         return PlayerCannotRead;
     }
-    uint16_t status = PlayerPlaying;
-    uint32_t size = 0;
-    if (files.Size(handle, size) != 0) {
-        status = PlayerCannotRead;
-    } else if (size > ConventionalMemory) {
-        status = PlayerOutOfMemory;
-    } else {
-        try {
-            file.resize(size);
-        } catch (const std::bad_alloc&) {
-            status = PlayerOutOfMemory;
-        }
-    }
-    for (uint32_t at = 0; status == PlayerPlaying && at < size;) {
-        uint16_t got = 0;
-        const auto count = static_cast<uint16_t>(std::min<uint32_t>(size - at, ReadChunk));
-        if (files.Read(handle, file.data() + at, count, got) != 0 || got == 0) status = PlayerCannotRead;
-        at += got;
-    }
+    // The header, then as far as it says the parts go, as the DOS program reads.
+    const bool read = files.Size(handle, fileBytes) == 0 &&
+                      ReadOn(files, handle, file, std::min<uint32_t>(fileBytes, mod::HeaderBytes)) &&
+                      ReadOn(files, handle, file,
+                             ModuleBytesRead(file.data(), static_cast<uint32_t>(file.size()), fileBytes));
     files.Close(handle);
-    if (status == PlayerCannotRead) problem = "cannot be read in full";
-    if (status == PlayerOutOfMemory) problem = "larger than conventional memory";
-    return status;
+    if (!read) problem = "cannot be read in full";
+    return read ? PlayerPlaying : PlayerCannotRead;
 }
 
 }  // namespace pc

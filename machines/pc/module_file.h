@@ -1,5 +1,5 @@
-// A module file as the virtual PC's DOS reads it: whole, through the
-// machine's DOS files.
+// A module file as the virtual PC's DOS reads it, through the machine's DOS
+// files: as much of it as our engine reads.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,10 @@
 
 namespace pc {
 
-// No file larger than conventional memory is read.
-constexpr uint32_t ConventionalMemory = 640 * 1024;
-
-// The whole file through the DOS layer into `file`; returns PlayerPlaying,
-// or PlayerStart's status that says why not, and `problem` says it in words.
-uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file, std::string& problem);
+// The file's first ModuleBytesRead bytes through the DOS layer into `file`,
+// its size into `fileBytes`; returns PlayerPlaying, or PlayerCannotRead,
+// and `problem` says why in words.
+uint16_t ReadModule(DosFiles& files, const std::string& name, std::vector<uint8_t>& file, uint32_t& fileBytes,
+                    std::string& problem);
 
 }  // namespace pc

@@ -17,7 +17,8 @@ namespace pc {
 
 // A module the machine has read and our engine's loader took.
 struct PlacedModule {
-    std::vector<uint8_t> file;    // as read
+    std::vector<uint8_t> file;    // as much of it as our engine reads
+    uint32_t fileBytes = 0;       // of the whole file
     player::Song song;
     std::vector<uint8_t> memory;  // module memory, the patterns and samples placed
 };

@@ -58,12 +58,12 @@ uint16_t Machine::StartMusic(const std::string& moduleName, uint16_t rate) {
     if (player_->IsPlaying()) return PlayerAlreadyPlaying;
     auto module = std::make_unique<PlacedModule>();
     std::string problem;
-    uint16_t status = ReadModule(files, moduleName, module->file, problem);
+    uint16_t status = ReadModule(files, moduleName, module->file, module->fileBytes, problem);
     if (status == PlayerPlaying) {
         const uint32_t memoryBytes = ModuleMemory();
         module->memory.resize(memoryBytes);
-        const ModuleLoad load = LoadModule(module->file.data(), static_cast<uint32_t>(module->file.size()),
-                                           module->song, module->memory.data(), memoryBytes);
+        const ModuleLoad load =
+            LoadModule(module->file.data(), module->fileBytes, module->song, module->memory.data(), memoryBytes);
         status = load.status;
         if (status != PlayerPlaying) problem = MusicProblem(load, module->file);
     }

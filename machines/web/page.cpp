@@ -15,8 +15,8 @@ EM_JS(void, JsDrawTextScreen, (const uint8_t* rgba, int width, int height),
 EM_JS(void, JsCountFrame, (double frame), { Module.page.countFrame(frame); });
 EM_JS(int, JsTakeKey, (), { return Module.page.takeKey(); });
 EM_JS(bool, JsCanPlayMusic, (), { return Module.page.music.available; });
-EM_JS(void, JsStartMusic, (const uint8_t* module, int bytes, int rate),
-      { Module.page.music.start(HEAPU8.slice(module, module + bytes).buffer, rate); });
+EM_JS(void, JsStartMusic, (const uint8_t* module, int bytes, double fileBytes, int rate),
+      { Module.page.music.start(HEAPU8.slice(module, module + bytes).buffer, rate, fileBytes); });
 EM_JS(void, JsSetMusicVolumes, (int channel1, int channel2, int channel3, int channel4),
       { Module.page.music.setVolumes([ channel1, channel2, channel3, channel4 ]); });
 EM_JS(bool, JsMusicPlaying, (), { return Module.page.music.playing; });
@@ -36,8 +36,8 @@ void DrawTextScreen(const uint8_t* rgba, int width, int height) { JsDrawTextScre
 void CountFrame(uint64_t frame) { JsCountFrame(static_cast<double>(frame)); }
 int TakePageKey() { return JsTakeKey(); }
 bool PageCanPlayMusic() { return JsCanPlayMusic(); }
-void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate) {
-    JsStartMusic(module.data(), static_cast<int>(module.size()), rate);
+void StartPageMusic(const std::vector<uint8_t>& module, uint32_t fileBytes, uint16_t rate) {
+    JsStartMusic(module.data(), static_cast<int>(module.size()), fileBytes, rate);
 }
 void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes) {
     JsSetMusicVolumes(volumes[0], volumes[1], volumes[2], volumes[3]);

@@ -26,11 +26,11 @@ constexpr int NoPageKey = -1;
 int TakePageKey();
 
 // The page's music: whether the browser can play it (an AudioWorklet); our
-// engine there starting on `module` at `rate` Hz (it sounds once the
-// browser's audio runs); the channels' volumes; whether it plays (from the
-// start on); its end.
+// engine there starting on `module` (the first bytes of a file of
+// `fileBytes`) at `rate` Hz (it sounds once the browser's audio runs); the
+// channels' volumes; whether it plays (from the start on); its end.
 bool PageCanPlayMusic();
-void StartPageMusic(const std::vector<uint8_t>& module, uint16_t rate);
+void StartPageMusic(const std::vector<uint8_t>& module, uint32_t fileBytes, uint16_t rate);
 void SetPageMusicVolumes(const std::array<uint8_t, 4>& volumes);
 bool PageMusicPlaying();
 void StopPageMusic();

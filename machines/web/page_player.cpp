@@ -7,7 +7,7 @@ namespace web {
 void PagePlayer::SetVolumes(const Volumes& volumes) { SetPageMusicVolumes(volumes); }
 
 uint16_t PagePlayer::Start(std::unique_ptr<pc::PlacedModule> module, uint16_t rate) {
-    StartPageMusic(module->file, rate);
+    StartPageMusic(module->file, module->fileBytes, rate);
     return PlayerPlaying;
 }
 

@@ -7,7 +7,6 @@
 #include "machines/linux/engine_player.h"
 #include "support/open_machine.h"
 #include "machines/pc/engine_module.h"
-#include "machines/pc/module_file.h"
 #include "machines/pc/program_memory.h"
 #include "player/song.h"
 
@@ -19,7 +18,6 @@ constexpr int Renders = 3;
 
 // Our engine's way in on the raw bytes.
 uint16_t EngineStatus(std::span<const uint8_t> module) {
-    if (module.size() > pc::ConventionalMemory) return PlayerOutOfMemory;
     player::Song song;
     // No dorvane.exe beside it: DOS leaves the module the memory after a PSP.
     const uint32_t memoryBytes = pc::ModuleMemoryBytes(pc::ProgramParagraphs({}));

@@ -24,7 +24,8 @@ function musicWorklet() {
         const bytes = new Uint8Array(message.module);
         const at = this.engine.MusicFileBuffer(bytes.length);
         if (at) new Uint8Array(this.engine.memory.buffer, at, bytes.length).set(bytes);
-        const status = this.engine.StartMusic(bytes.length, message.rate);
+        // `module` is as much of the file as the engine reads, of a file of `fileBytes`.
+        const status = this.engine.StartMusic(message.fileBytes, message.rate);
         this.playing = status === 0;
         this.smooth = message.smooth;
         if (this.playing) this.setVolumes(message.volumes);
@@ -99,9 +100,10 @@ const DorvaneMusic = (() => {
   }
 
   // A processor in `context` playing `module`, an ArrayBuffer that moves to
-  // the worklet, at `rate`, smooth or not; resolves to the processor and the
-  // engine's status (that of PlayerStart).
-  async function startProcessor(context, module, rate, smoothly) {
+  // the worklet (the first bytes of a file of `fileBytes`), at `rate`, smooth
+  // or not; resolves to the processor and the engine's status (that of
+  // PlayerStart).
+  async function startProcessor(context, module, fileBytes, rate, smoothly) {
     await context.audioWorklet.addModule(workletUrl);
     const processor = new AudioWorkletNode(context, ProcessorName, {
       numberOfInputs: 0, outputChannelCount: [1], processorOptions: {engine: MusicEngineBytes},
@@ -109,7 +111,7 @@ const DorvaneMusic = (() => {
     const status = await new Promise((resolve) => {
       processor.onprocessorerror = () => resolve(null);
       processor.port.onmessage = ({data}) => resolve(data.status);
-      processor.port.postMessage({type: "start", module, rate, smooth: smoothly, volumes}, [module]);  // moved, not copied
+      processor.port.postMessage({type: "start", module, fileBytes, rate, smooth: smoothly, volumes}, [module]);  // moved, not copied
     });
     return [processor, status];
   }
@@ -133,7 +135,7 @@ const DorvaneMusic = (() => {
   // Plays `module` from now on, as soon as the browser's audio runs (an
   // AudioContext takes tens of milliseconds to start); the intro goes on
   // meanwhile; the listeners hear whether it sounds.
-  function start(module, rate) {
+  function start(module, rate, fileBytes = module.byteLength) {
     let output;
     try {
       output = outputAt(smooth ? null : rate);
@@ -144,7 +146,7 @@ const DorvaneMusic = (() => {
     const current = playback = {output, node: null};
     const mixRate = smooth ? output.context.sampleRate : rate;
     (async () => {
-      const [processor, status] = await startProcessor(current.output.context, module, mixRate, smooth);
+      const [processor, status] = await startProcessor(current.output.context, module, fileBytes, mixRate, smooth);
       if (status !== 0) throw new Error(`the worklet's engine answered ${status}`);
       if (playback !== current) return endProcessor(processor);  // stopped meanwhile
       processor.connect(current.output.gain);
@@ -180,7 +182,7 @@ const DorvaneMusic = (() => {
   // unsigned bytes again (for the tests).
   async function render(module, rate, count) {
     const context = new OfflineAudioContext(1, count, rate);
-    const [processor, status] = await startProcessor(context, module, rate, false);
+    const [processor, status] = await startProcessor(context, module, module.byteLength, rate, false);
     if (status !== 0) throw new Error(`the engine refused the module: status ${status}`);
     processor.connect(context.destination);
     const samples = (await context.startRendering()).getChannelData(0);

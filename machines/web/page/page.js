@@ -390,9 +390,9 @@ const DorvanePage = (() => {
       say,
       music: {
         available: music.available,
-        start(module, rate) {
+        start(module, rate, fileBytes) {
           page.music = "starting";
-          music.start(module, rate);
+          music.start(module, rate, fileBytes);
         },
         setVolumes: music.setVolumes,
         get playing() { return music.playing; },

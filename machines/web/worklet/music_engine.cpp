@@ -2,12 +2,11 @@
 
 #include "intro/module_player.h"
 #include "machines/pc/engine_module.h"
-#include "machines/pc/module_file.h"
 #include "player/player.h"
 #include "player/smooth_mixer.h"
 
 namespace {
-uint8_t File[pc::ConventionalMemory];
+uint8_t File[pc::LargestModuleMemory + mod::HeaderBytes];  // what the engine reads of a file it plays
 uint8_t Memory[pc::LargestModuleMemory];  // the virtual PC has held the module to its DOS's
 uint8_t Block[MusicBlockLimit];
 int16_t SmoothBlock[MusicBlockLimit];
@@ -17,8 +16,9 @@ player::Player Player;
 
 uint8_t* MusicFileBuffer(uint32_t bytes) { return bytes <= sizeof File ? File : nullptr; }
 
-uint16_t StartMusic(uint32_t bytes, uint32_t mixRate) {
-    if (const uint16_t status = pc::LoadModule(File, bytes, Song, Memory, sizeof Memory).status; status != PlayerPlaying) return status;
+uint16_t StartMusic(uint32_t fileBytes, uint32_t mixRate) {
+    const uint16_t status = pc::LoadModule(File, fileBytes, Song, Memory, sizeof Memory).status;
+    if (status != PlayerPlaying) return status;
     player::StartPlayer(Player, Song, Memory, mixRate, true);
     return PlayerPlaying;
 }

@@ -7,16 +7,17 @@
 
 extern "C" {
 
-// Where to copy a module file of `bytes` bytes, or 0 when it is larger than
-// conventional memory.
+// Where to copy `bytes` of a module file (as much of it as the engine
+// reads: ModuleBytesRead), or 0 when no module's parts take so many.
 uint8_t* MusicFileBuffer(uint32_t bytes);
 
-// Starts the file copied to MusicFileBuffer at `mixRate` Hz (the intro's, or
+// Starts the file of `fileBytes` whose first bytes were copied to
+// MusicFileBuffer, at `mixRate` Hz (the intro's, or
 // the browser's own for the smoother sound: 192000 too), looping to the
 // first position after the last, checked and placed as the virtual PC does.
 // Returns PlayerStart's status: 0 playing, 1 when the engine cannot read it,
 // 4 when it needs more module memory than there is.
-uint16_t StartMusic(uint32_t bytes, uint32_t mixRate);
+uint16_t StartMusic(uint32_t fileBytes, uint32_t mixRate);
 
 // A channel's (0-3) volume, value/256 of every note's.
 void SetMusicVolume(uint8_t channel, uint8_t volume);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "intro/module_player.h"
+#include "machines/pc/engine_module.h"
 #include "machines/pc/program_memory.h"
 #include "machines/web/worklet/music_engine.h"
 #include "player/module_memory.h"
@@ -55,11 +56,14 @@ protected:
         return dos.ProgramWord(static_cast<uint16_t>(settings.address + MusicStatusOffset));
     }
 
+    // As the page hands it on: as much of the file as the engine reads.
     static uint16_t WorkletStatus(const Bytes& module) {
-        uint8_t* buffer = MusicFileBuffer(static_cast<uint32_t>(module.size()));
+        const auto fileBytes = static_cast<uint32_t>(module.size());
+        const uint32_t read = pc::ModuleBytesRead(module.data(), std::min<uint32_t>(fileBytes, mod::HeaderBytes), fileBytes);
+        uint8_t* buffer = MusicFileBuffer(read);
         if (!buffer) return PlayerOutOfMemory;
-        std::copy(module.begin(), module.end(), buffer);
-        return StartMusic(static_cast<uint32_t>(module.size()), 12000);
+        std::copy_n(module.begin(), read, buffer);
+        return StartMusic(fileBytes, 12000);
     }
 
     void SetUp() override { WriteFile("dorvane.exe", program); }
@@ -75,13 +79,19 @@ TEST_F(ModuleMemory, EveryMachineTakesAModuleUpToTheLimitAndNoneAParagraphPast) 
                                                    {limit, PlayerPlaying},
                                                    {limit + 1, PlayerOutOfMemory},
                                                    {limit + 64, PlayerOutOfMemory}};
+    // Garbage past the samples, as some trackers and packers leave, is never
+    // read: a file far larger than conventional memory plays when its parts fit.
+    constexpr size_t Garbage = 300 * 1024;
     for (const auto& [paragraphs, status] : cases) {
-        SCOPED_TRACE(paragraphs);
-        const Bytes module = test_module::ModuleTakingParagraphs(paragraphs);
-        EXPECT_EQ(DosStatus(module), status) << "dorvane.exe";
-        EXPECT_EQ(HostStatus(module), status) << "the virtual PC";
-        if (status == PlayerPlaying) {
-            EXPECT_EQ(WorkletStatus(module), PlayerPlaying) << "the page's worklet";
+        for (const size_t garbage : {size_t{0}, Garbage}) {
+            SCOPED_TRACE(testing::Message() << paragraphs << " paragraphs, " << garbage << " bytes of garbage after");
+            Bytes module = test_module::ModuleTakingParagraphs(paragraphs);
+            module.resize(module.size() + garbage, 0x5A);
+            EXPECT_EQ(DosStatus(module), status) << "dorvane.exe";
+            EXPECT_EQ(HostStatus(module), status) << "the virtual PC";
+            if (status == PlayerPlaying) {
+                EXPECT_EQ(WorkletStatus(module), PlayerPlaying) << "the page's worklet";
+            }
         }
     }
 }

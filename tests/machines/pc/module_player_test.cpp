@@ -101,7 +101,7 @@ TEST_F(Player, StartsAWholeModuleAndReportsEveryUnplayableFileWithStatus1) {
         {"cut in the patterns", "tolvu.mod", {song.begin(), song.begin() + 1500}, 1},
         {"only the header", "tolvu.mod", {song.begin(), song.begin() + 1084}, 1},
         {"no module", "tolvu.mod", std::vector<uint8_t>(song.size(), 'x'), 1},
-        {"larger than conventional memory", "tolvu.mod", std::vector<uint8_t>(640 * 1024 + 1), 4},
+        {"larger than conventional memory, no module", "tolvu.mod", std::vector<uint8_t>(640 * 1024 + 1), 1},
         {"garbage past the song", "tolvu.mod", GarbagePastTheSong(song, "M.K."), 0},
         {"garbage past the song under FLT4", "tolvu.mod", GarbagePastTheSong(song, "FLT4"), 0},
         {"a song longer than the order list", "tolvu.mod", LongerThanTheOrderList(song), 0},
@@ -137,7 +137,7 @@ TEST_F(Player, ARefusedModuleSaysWhyInOneLine) {
         {player_test::ModsGraveFile(), "tolvu.mod: not a four-channel MOD (an 8-channel layout under an M.K. tag)" + silent},
         {player_test::NoiseRunnerFile(), "tolvu.mod: not a four-channel MOD (NoiseRunner's layout under an M.K. tag)" + silent},
         {player_test::AdpcmFile(), "tolvu.mod: not a four-channel MOD (ModPlug's packed ADPCM samples)" + silent},
-        {std::vector<uint8_t>(640 * 1024 + 1), "tolvu.mod: larger than conventional memory" + silent},
+        {std::vector<uint8_t>(640 * 1024 + 1), "tolvu.mod: not a four-channel MOD (no tag of one, and not a 15-instrument module)" + silent},
     };
     std::vector<std::string> lines;
     frontEnd.onMusicRefused = [&](const std::string& line) { lines.push_back(line); };

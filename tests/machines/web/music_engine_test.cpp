@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "intro/module_player.h"
-#include "machines/pc/module_file.h"
+#include "machines/pc/engine_module.h"
 #include "machines/web/worklet/music_engine.h"
 #include "support/module_rule.h"
 #include "support/test_module.h"
@@ -35,7 +35,7 @@ std::vector<uint8_t> Render(size_t count) {
 }
 
 // The worklet answers PlayerStart's status as the virtual PC does, and
-// takes no file larger than conventional memory.
+// takes no more of a file than any module's parts need.
 TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
     const std::vector<uint8_t> song = test_module::TwoPositionSongFile();
     std::vector<uint8_t> unknownSignature = song;
@@ -51,7 +51,7 @@ TEST(MusicEngine, StartAnswersPlayerStartsStatus) {
         {"no module's signature", unknownSignature, PlayerCannotRead},
     };
     for (const Case& c : cases) EXPECT_EQ(Start(c.file), c.status) << c.what;
-    EXPECT_EQ(MusicFileBuffer(pc::ConventionalMemory + 1), nullptr);
+    EXPECT_EQ(MusicFileBuffer(pc::LargestModuleMemory + mod::HeaderBytes + 1), nullptr);
 }
 
 // The one rule for which modules play, as on DOS and the host; what it

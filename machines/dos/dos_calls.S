@@ -58,11 +58,11 @@ NameToOpen:
 
 # The unchecked calls' end, with EBX saved on the stack: 0 or the error.
 Result:
-        jnc     1f
-        movzwl  %ax, %eax
-        popl    %ebx
-        retl
-1:      xorl    %eax, %eax
+        jc      1f
+        xorw    %ax, %ax
+1:      movzwl  %ax, %eax
+# Every call's end: EBX back, to C++.
+Done:
         popl    %ebx
         retl
 
@@ -73,10 +73,9 @@ Checked:
         jc      Failed
         ret
 Failed:                                 # near-called too, with the error in AX
-        movl    6(%esp), %ecx           # the return address
-        xorl    %edx, %edx              # in the program's first segment
-        movzwl  %ax, %eax
-        calll   RunErrorAt
+        movw    6(%esp), %cx            # the return address
+        xorw    %dx, %dx                # in the program's first segment
+        jmp     RunErrorAt
 
         .globl _Z11WriteOutputPKct          # WriteOutput(const char*, uint16_t)
         .type   _Z11WriteOutputPKct, @function
@@ -87,8 +86,7 @@ _Z11WriteOutputPKct:
         movw    $StandardOutput, %bx
         movb    $DOS_WRITE, %ah
         int     $0x21
-        popl    %ebx
-        retl
+        jmp     Done
         .size   _Z11WriteOutputPKct, . - _Z11WriteOutputPKct
 
         .globl _Z14OpenForReadingRK10ScrollTexthR7DosFile  # OpenForReading(const ScrollText&, uint8_t, DosFile&)
@@ -153,8 +151,7 @@ _Z8OpenFileR7DosFileRK10ScrollText:
         call    NameToOpen
         call    Checked
         movw    %ax, (%bx)
-        popl    %ebx
-        retl
+        jmp     Done
         .size   _Z8OpenFileR7DosFileRK10ScrollText, . - _Z8OpenFileR7DosFileRK10ScrollText
 
         .globl _Z8SeekFileR7DosFilej        # SeekFile(DosFile&, uint32_t)
@@ -166,8 +163,7 @@ _Z8SeekFileR7DosFilej:
         shrl    $16, %ecx
         movw    $DOS_SEEK << 8 | FromStart, %ax
         call    Checked
-        popl    %ebx
-        retl
+        jmp     Done
         .size   _Z8SeekFileR7DosFilej, . - _Z8SeekFileR7DosFilej
 
         .globl _Z9ReadBlockR7DosFilePvt     # ReadBlock(DosFile&, void*, uint16_t)
@@ -178,8 +174,7 @@ _Z9ReadBlockR7DosFilePvt:
         movb    $DOS_READ, %ah
         call    Checked
         movzwl  %ax, %eax
-        popl    %ebx
-        retl
+        jmp     Done
         .size   _Z9ReadBlockR7DosFilePvt, . - _Z9ReadBlockR7DosFilePvt
 
         .globl _Z9ReadExactR7DosFilePvt     # ReadExact(DosFile&, void*, uint16_t)
@@ -193,8 +188,7 @@ _Z9ReadExactR7DosFilePvt:
         je      1f
         movw    $DOS_SHORT_READ, %ax
         call    Failed
-1:      popl    %ebx
-        retl
+1:      jmp     Done
         .size   _Z9ReadExactR7DosFilePvt, . - _Z9ReadExactR7DosFilePvt
 
 # The size from the end's position, the file pointer put back where it was.
@@ -216,8 +210,7 @@ _Z8FileSizeR7DosFile:
         movw    $DOS_SEEK << 8 | FromStart, %ax
         call    Checked
         movl    Position, %eax
-        popl    %ebx
-        retl
+        jmp     Done
 SeekNowhere:                            # a checked seek by 0 from where AL says
         xorw    %cx, %cx
         xorw    %dx, %dx
@@ -233,8 +226,7 @@ _Z9CloseFileR7DosFile:
         HANDLE
         movb    $DOS_CLOSE, %ah
         call    Checked
-        popl    %ebx
-        retl
+        jmp     Done
         .size   _Z9CloseFileR7DosFile, . - _Z9CloseFileR7DosFile
 
         .globl _Z18AllocateParagraphstRt    # AllocateParagraphs(uint16_t count, uint16_t& segment)

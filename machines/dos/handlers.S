@@ -1,6 +1,7 @@
 # Interrupt handlers of the run-time library. Those that end the program
-# load DS = ES = SS = the program's segment and the entry stack, then call
-# C++ (regparm(3): arguments in EAX, EDX, ECX), which never returns.
+# load DS = ES = SS = the program's segment and the entry stack, then go to
+# the run-time library's exits (runtime.S: arguments in AX, DX, CX), which
+# never return.
 #include "hardware/dos_errors.h"
         .code16
         .section .text.handlers, "ax"
@@ -27,17 +28,15 @@ DivideErrorHandler:
         popw    %dx                     # its segment
         ENTER_PROGRAM
         subw    %ax, %dx                # relative to the program's segment
-        movzwl  %dx, %edx
-        movzwl  %cx, %ecx
-        movl    $DivideError, %eax
-        calll   RunErrorAt
+        movw    $DivideError, %ax
+        jmp     RunErrorAt
 
 # Interrupt 23h, Ctrl-C seen by DOS: exit code 255, no message.
         .globl CtrlCHandler
 CtrlCHandler:
         ENTER_PROGRAM
-        movl    $CtrlCExit, %eax
-        calll   _Z11ExitProgramh        # ExitProgram(uint8_t)
+        movb    $CtrlCExit, %al
+        jmp     _Z11ExitProgramh        # ExitProgram(uint8_t)
 
 # Interrupt 1Bh, Ctrl-Break from the BIOS: only recorded.
         .globl CtrlBreakHandler

@@ -114,8 +114,8 @@ _Z11ExitProgramh:
         movb    $TakeKeyCall, %ah
         int     $KeyboardBios
         jmp     3b
-5:      movl    $CtrlCEcho, %eax
-        movl    $CtrlCEchoEnd - CtrlCEcho, %edx
+5:      movw    $CtrlCEcho, %ax         # WriteOutput (dos_calls.S) takes AX and DX
+        movw    $CtrlCEchoEnd - CtrlCEcho, %dx
         calll   _Z11WriteOutputPKct
         movb    $DOS_CTRL_BREAK_EXIT, %bl
 4:      movb    %bl, %al
@@ -132,9 +132,9 @@ RunErrorAt:
         pushw   %ax
         pushw   %cx
         pushw   %dx
-        movl    $1, %eax
+        movb    $1, %al                 # (bios.S reads AL only)
         calll   _Z17SetDisplayRefreshb
-        movl    $VGA_TEXT_MODE, %eax
+        movb    $VGA_TEXT_MODE, %al
         calll   _Z12SetVideoModeh
         movw    $16, %bx
         movw    $ReportSegment + 4, %di
@@ -149,8 +149,8 @@ RunErrorAt:
         movw    $ReportCode + 3, %di
         movw    $3, %cx
         call    Digits
-        movl    $Report, %eax
-        movl    $ReportEnd - Report, %edx
+        movw    $Report, %ax
+        movw    $ReportEnd - Report, %dx
         calll   _Z11WriteOutputPKct
         popw    %ax
         jmp     _Z11ExitProgramh

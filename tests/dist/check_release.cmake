@@ -2,7 +2,7 @@
 #   cmake -DCHECK=dos_zip|package_files|unpacked_program_runs_from_elsewhere|man_page|
 #                 lintian|desktop_entry|metainfo|copyright_and_changelog
 #         -DRELEASE_DIR=dir -DVERSION=x.y.z -DSCRATCH=dir -DLICENSE=file -DSCROLL_TEXTS=file
-#         -DSOURCE_DATE_EPOCH=seconds -P check_release.cmake
+#         -DSOURCE_DATE_EPOCH=seconds [-DSANITIZED=ON] -P check_release.cmake
 cmake_minimum_required(VERSION 3.25)
 set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})  # string(TIMESTAMP)'s date
 set(failures)
@@ -205,8 +205,13 @@ elseif(CHECK STREQUAL "man_page")
   endif()
 elseif(CHECK STREQUAL "lintian")
   # Debian's own check of the package: not one tag, the informational and
-  # pedantic ones too.
-  execute_process(COMMAND lintian -I --pedantic --fail-on none ${DEB}
+  # pedantic ones too. A sanitizer tree's program is built without the
+  # fortified calls (cmake/Hardening.cmake), and lintian rightly says so.
+  set(expected_tags)
+  if(SANITIZED)
+    set(expected_tags --suppress-tags hardening-no-fortify-functions)
+  endif()
+  execute_process(COMMAND lintian -I --pedantic --fail-on none ${expected_tags} ${DEB}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     list(APPEND failures "lintian did not run (${code}): ${err}")

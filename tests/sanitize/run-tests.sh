@@ -21,11 +21,8 @@ export LSAN_OPTIONS="suppressions=$here/leaks.supp:print_suppressions=0"
 # The window on a display counts frames in real time: it runs alone, after
 # the rest, or the sanitizers' cost on a full machine makes it miss some.
 realtime='^window\.'
-# The package built here is no release's: built without _FORTIFY_SOURCE for
-# the sanitizers, lintian rightly says so; make test checks the real one.
-not_a_release='^release\.lintian$'
 status=0
-(cd "$build" && ctest --output-on-failure -j "$jobs" -LE dosbox -E "$realtime|$not_a_release") || status=$?
+(cd "$build" && ctest --output-on-failure -j "$jobs" -LE dosbox -E "$realtime") || status=$?
 (cd "$build" && ctest --output-on-failure -LE dosbox -R "$realtime") || status=$?
 for report in "$reports"/*; do
     [ -e "$report" ] || continue

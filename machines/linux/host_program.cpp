@@ -19,6 +19,7 @@
 #include "machines/linux/command_line.h"
 #include "machines/linux/drive.h"
 #include "machines/linux/engine_player.h"
+#include "machines/linux/movie_module.h"
 #include "machines/linux/output_file.h"
 #include "machines/linux/program_front_end.h"
 #include "machines/linux/progress_bar.h"
@@ -211,6 +212,11 @@ int RunHostProgram(std::span<const char* const> arguments) {
             std::fprintf(stderr, "dorvane: cannot write the %s %s: %s\n", what, path.c_str(), refusal.c_str());
             return UsageExitCode;
         }
+    }
+    if (IsMovieFileName(options.recordVideo) && !MovieModuleProblem().empty()) {
+        std::fprintf(stderr, "dorvane: cannot record the video %s: %s\n", options.recordVideo.c_str(),
+                     MovieModuleProblem().c_str());
+        return UnavailableExitCode;
     }
     return RunMachine(options, drive, looked);
 }

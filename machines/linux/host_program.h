@@ -7,7 +7,7 @@
 namespace host {
 
 constexpr int UsageExitCode = 64;        // a bad command line
-constexpr int UnavailableExitCode = 69;  // the chosen front end cannot start
+constexpr int UnavailableExitCode = 69;  // the chosen front end cannot start, or the movie module cannot load
 constexpr int OutputFileExitCode = 74;   // an output (a screenshot, a recording, standard output) could not be written
 
 // `arguments` without the program name; returns the exit code.

@@ -1,5 +1,6 @@
 #include "machines/linux/key_recording.h"
 
+#include "machines/linux/movie_module.h"
 #include "machines/linux/numbered_name.h"
 
 namespace host {
@@ -11,6 +12,11 @@ void KeyRecording::Toggle(double now) {
     }
     name_ = NextNumberedName(".mkv");
     recorder_ = StartVideoRecording(name_, {0, 0, frameRate_, now});
+    if (!recorder_) {
+        say_("cannot record the video " + name_ + ": " + MovieModuleProblem());
+        name_.clear();
+        return;
+    }
     if (!speakers_) return;
     VideoRecorder* recorder = recorder_.get();
     speakers_->SetTap([recorder](const uint8_t* samples, size_t count, AudioFormat format,

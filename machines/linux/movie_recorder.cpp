@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "hardware/vga_registers.h"
-#include "machines/linux/file_extension.h"
 #include "machines/linux/output_file.h"
 
 extern "C" {
@@ -18,19 +18,6 @@ extern "C" {
 
 namespace host {
 namespace {
-// MP4 and WebM at 1600x1200: 5 by 6 pixels a block, the smallest 4:3 picture
-// of whole blocks with square pixels that players show as it is; Matroska
-// keeps the frame's own 320x200, its 4:3 flagged. Matroska's ZMBV holds the
-// colour numbers and the colours, each frame as its blocks' difference from
-// the one before, deflated (the least motion search, a key frame a second);
-// MP4's H.264 takes Cb and Cr side by side, as x264 keeps them.
-constexpr MovieFormat Formats[] = {
-    {".mkv", "matroska", "zmbv", "g=70:me_range=1:compression_level=3", PlaneLayout::Pal8, 320, 200, "flac", 0, ""},
-    {".mp4", "mp4", "libx264", "preset=ultrafast:qp=20", PlaneLayout::Nv12, 1600, 1200, "aac", 128000,
-     "aac_coder=fast"},
-    {".webm", "webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=24:b=0:tile-columns=2",
-     PlaneLayout::Yuv420, 1600, 1200, "libopus", 128000, ""},
-};
 constexpr int InputOutputBufferBytes = 1 << 16;
 constexpr int DisplayWidth = 4, DisplayHeight = 3;  // the monitor's shape
 constexpr AVChannelLayout Mono = AV_CHANNEL_LAYOUT_MONO;  // as the Sound Blaster plays
@@ -77,14 +64,6 @@ AVSampleFormat SampleFormat(const AVCodec& codec) {
     return codec.sample_fmts[0];
 }
 }  // namespace
-
-std::span<const MovieFormat> MovieFormats() { return Formats; }
-
-const MovieFormat* FindMovieFormat(const std::string& path) {
-    const std::string extension = LowerExtension(path);
-    const auto found = std::ranges::find(Formats, extension, &MovieFormat::extension);
-    return found == std::end(Formats) ? nullptr : &*found;
-}
 
 // The muxer, the two encoders and their frames, all on the recording's
 // thread. The file's timeline begins at the recording's start: a frame at
@@ -437,3 +416,10 @@ bool MovieRecorder::Finish(double) {
 }
 
 }  // namespace host
+
+extern "C" __attribute__((visibility("default"))) host::VideoRecorder* dorvane_start_movie(
+    const char* path, const host::VideoSettings& settings) {
+    const host::MovieFormat* format = host::FindMovieFormat(path);
+    return format ? new host::MovieRecorder(path, *format, settings) : nullptr;
+}
+static_assert(std::is_same_v<decltype(&dorvane_start_movie), host::StartMovie>);

@@ -1,8 +1,8 @@
-// Videos with the music, through FFmpeg's libraries: Matroska lossless
-// (ZMBV and FLAC), MP4 (H.264 and AAC), WebM (VP9 and Opus). One video frame
-// a frame shown, at the machine's own frame rate as an exact ratio; the
-// music's samples placed by the machine time they were rendered for. The
-// frames and the music are encoded on a thread of their own as they come.
+// Videos with the music, through FFmpeg's libraries (movie_formats.h): one
+// video frame a frame shown, at the machine's own frame rate as an exact
+// ratio; the music's samples placed by the machine time they were rendered
+// for. The frames and the music are encoded on a thread of their own as they
+// come. Built into the movie module (movie_module.h), whose entry makes one.
 #pragma once
 
 #include <condition_variable>
@@ -10,32 +10,17 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
 #include <thread>
 #include <variant>
 #include <vector>
 
 #include "machines/linux/frame_scaler.h"
+#include "machines/linux/movie_formats.h"
+#include "machines/linux/movie_module.h"
 #include "machines/linux/video_recorder.h"
 
 namespace host {
-
-struct MovieFormat {
-    const char* extension;  // lower case, with the dot
-    const char* muxer;
-    const char* videoCodec;
-    const char* videoOptions;  // for av_dict_parse_string: key=value:key=value
-    PlaneLayout layout;
-    int width, height;  // the picture's size unless the user asks for another
-    const char* audioCodec;
-    int64_t audioBitRate;  // 0 for a lossless codec
-    const char* audioOptions;
-};
-
-std::span<const MovieFormat> MovieFormats();
-// By its extension (any case); null for others.
-const MovieFormat* FindMovieFormat(const std::string& path);
 
 class MovieEncoder;  // FFmpeg's side, on the recording's thread
 

@@ -2,7 +2,8 @@
 
 #include "machines/linux/file_extension.h"
 #include "machines/linux/gif_recorder.h"
-#include "machines/linux/movie_recorder.h"
+#include "machines/linux/movie_formats.h"
+#include "machines/linux/movie_module.h"
 #include "machines/linux/webp_recorder.h"
 
 namespace host {
@@ -41,8 +42,7 @@ std::string VideoFileNames() {
 
 std::unique_ptr<VideoRecorder> StartVideoRecording(const std::string& path, const VideoSettings& settings) {
     if (const Animation* animation = FindAnimation(path)) return animation->start(path);
-    if (const MovieFormat* format = FindMovieFormat(path))
-        return std::make_unique<MovieRecorder>(path, *format, settings);
+    if (FindMovieFormat(path)) return StartMovieRecording(path, settings);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Recordings of the frames shown: an animated GIF (giflib) or WebP (libwebp),
 // each frame lasting until the next one, as the machine's clock says; or a
-// video with the music (movie_recorder.h).
+// video with the music (movie_module.h).
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ std::string VideoFileNames();
 // Whether `path` names a video with the music, of a picture size of its own.
 bool IsMovieFileName(const std::string& path);
 
-// By the extension of `path`; nothing for other names.
+// By the extension of `path`; nothing for other names, nor for a movie where
+// its module cannot be loaded (MovieModuleProblem says why).
 std::unique_ptr<VideoRecorder> StartVideoRecording(const std::string& path, const VideoSettings& settings = {});
 
 }  // namespace host

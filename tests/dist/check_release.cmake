@@ -127,7 +127,7 @@ elseif(CHECK STREQUAL "package_files")
     list(APPEND icons /usr/share/icons/hicolor/${size}x${size}/apps/dorvane.png)
   endforeach()
   expect_lines("the package's files" "${listed}"
-    "/usr/games/dorvane;/usr/share/games/dorvane/dorvane.exe;/usr/share/games/dorvane/tolvu.mod;/usr/share/man/man6/dorvane.6.gz;/usr/share/applications/dorvane.desktop;/usr/share/metainfo/io.github.dorvane.dorvane.metainfo.xml;/usr/share/doc/dorvane/copyright;/usr/share/doc/dorvane/changelog.gz;${icons}")
+    "/usr/games/dorvane;/usr/lib/games/dorvane/dorvane-movie.so;/usr/share/games/dorvane/dorvane.exe;/usr/share/games/dorvane/tolvu.mod;/usr/share/man/man6/dorvane.6.gz;/usr/share/applications/dorvane.desktop;/usr/share/metainfo/io.github.dorvane.dorvane.metainfo.xml;/usr/share/doc/dorvane/copyright;/usr/share/doc/dorvane/changelog.gz;${icons}")
   # Each icon is a PNG as large as its folder says.
   execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root)
   foreach(size IN ITEMS 16 32 48 64 128 256)
@@ -145,6 +145,14 @@ elseif(CHECK STREQUAL "package_files")
   if(NOT section STREQUAL "games")
     list(APPEND failures "section '${section}'")
   endif()
+  # The movie module's libraries are the package's too, though the program
+  # loads them only to record a video.
+  execute_process(COMMAND dpkg-deb -f ${DEB} Depends OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
+  foreach(library IN ITEMS libavformat libavcodec libavutil libswresample libsdl2)
+    if(NOT depends MATCHES "(^|, )${library}[0-9-]")
+      list(APPEND failures "Depends: ${depends}: no ${library}")
+    endif()
+  endforeach()
 elseif(CHECK STREQUAL "unpacked_program_runs_from_elsewhere")
   execute_process(COMMAND dpkg -x ${DEB} ${SCRATCH}/root RESULT_VARIABLE code)
   file(MAKE_DIRECTORY ${SCRATCH}/elsewhere)
@@ -155,6 +163,12 @@ elseif(CHECK STREQUAL "unpacked_program_runs_from_elsewhere")
   endif()
   if(NOT EXISTS ${SCRATCH}/elsewhere/shot.png)
     list(APPEND failures "no screenshot: the picture was not found")
+  endif()
+  # The movie module, from its installed folder.
+  execute_process(COMMAND ${SCRATCH}/root/usr/games/dorvane --headless --key-after-frames 8 --record-video run.mkv
+    WORKING_DIRECTORY ${SCRATCH}/elsewhere RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "0" OR NOT EXISTS ${SCRATCH}/elsewhere/run.mkv)
+    list(APPEND failures "no video: exit code ${code}, output '${out}' '${err}'")
   endif()
 elseif(CHECK STREQUAL "man_page")
   # The installed man page: every option --help names, and the sections

@@ -45,7 +45,7 @@ done
 # staged program finds its files beside it under the prefix.
 stage=$scratch/stage
 run install.log make -C "$copy" install PREFIX=/opt/dorvane DESTDIR="$stage"
-for file in games/dorvane share/games/dorvane/dorvane.exe share/games/dorvane/tolvu.mod share/man/man6/dorvane.6.gz \
+for file in games/dorvane lib/games/dorvane/dorvane-movie.so share/games/dorvane/dorvane.exe share/games/dorvane/tolvu.mod share/man/man6/dorvane.6.gz \
             share/applications/dorvane.desktop share/metainfo/io.github.dorvane.dorvane.metainfo.xml; do
     [ -f "$stage/opt/dorvane/$file" ] || { echo "make install put no $file under DESTDIR/PREFIX"; status=1; }
 done

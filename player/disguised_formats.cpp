@@ -27,6 +27,8 @@ constexpr CellLayout NoiseRunnerCells = {4, {{0x03, 0}, {0, 0}, {0xFF, 0x48}, {0
 constexpr CellLayout UnicCells = {3, {{0xBF, 0x24}, {0, 0}, {0, 0}}};
 // ProTracker's own: no period past 3FFh.
 constexpr CellLayout ProTrackerCells = {4, {{0x0C, 0}, {0, 0}, {0, 0}, {0, 0}}};
+// Ultimate SoundTracker's: no effect only the later SoundTrackers have.
+constexpr CellLayout UltimateCells = {4, {{0, 0}, {0, 0}, {0x0F, mod::FirstLaterEffect - 1}, {0, 0}}};
 
 
 // Whether every cell of the stored patterns follows `cells`: the patterns'
@@ -66,7 +68,8 @@ Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t pattern
     return rest != sampleBytes && rest == noiseRunnerSampleBytes ? Refusal::NoiseRunner : Refusal::None;
 }
 
-Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory) {
+Refusal HoldsProTrackerData(Song& song, ModuleMemory memory) {
+    if (song.ultimate) song.ultimate = CellsFollow(UltimateCells, song, memory);
     // Only the first sample lies where ProTracker's layout puts it.
     for (const Sample& sample : song.samples) {
         if (!sample.words) continue;

@@ -31,6 +31,8 @@ Refusal FindDisguise(const uint8_t* header, uint32_t fileBytes, uint16_t pattern
 
 // Once the parts are placed: refuses packed samples, the patterns of the
 // packed format the file's size fits, or UNIC's; None for ProTracker's data.
-Refusal HoldsProTrackerData(const Song& song, ModuleMemory memory);
+// A song whose header Ultimate SoundTracker may have written stays its
+// (song.ultimate) where no cell holds a later SoundTracker's effect.
+Refusal HoldsProTrackerData(Song& song, ModuleMemory memory);
 
 }  // namespace player

@@ -164,6 +164,17 @@ constexpr uint8_t SoundTrackerTimerScale = 244;
 constexpr uint8_t SoundTrackerMaxTempo = 220;
 // SoundTracker's Fxx reads only the low nibble, and always as a speed.
 constexpr uint8_t SoundTrackerSpeedMask = 0x0F;
+// The first of them, Ultimate SoundTracker, wrote samples of at most 9999
+// bytes and loop starts of at most 9999, and had two effects of its own
+// numbers: 1xy an arpeggio, 2xy a pitch bend (up by y, or where y is
+// 0 down by x); it ignored 3xy-Axy. Effects from B on are the later
+// SoundTrackers' (position jump, volume, break or volume slide, filter or
+// auto slide, speed). 0xy plays as the arpeggio it is to them.
+constexpr uint16_t UltimateLongestSample = 4999;     // words
+constexpr uint16_t UltimateLongestLoopStart = 9999;  // bytes
+constexpr uint8_t UltimateArpeggio = 1;
+constexpr uint8_t UltimatePitchBend = 2;
+constexpr uint8_t FirstLaterEffect = PositionJump;
 
 // The four-channel signatures.
 constexpr uint8_t SignatureCount = 4;

@@ -40,11 +40,30 @@ void PlayNote(Player& player, Channel& channel) {
     RunRowEffect(player, channel);
 }
 
+// Ultimate SoundTracker's effects as ProTracker's: its arpeggio, its pitch
+// bend as a slide up or down, none for those it ignores.
+void TakeUltimateEffect(Channel& channel) {
+    uint8_t effect = mod::Arpeggio, parameter = channel.parameter;
+    if (channel.effect == mod::UltimatePitchBend) {
+        effect = mod::PortaUp;
+        if (!(parameter & 0x0F)) {
+            effect = mod::PortaDown;
+            parameter >>= 4;
+        }
+        parameter &= 0x0F;
+    } else if (channel.effect > mod::UltimateArpeggio) {
+        parameter = 0;
+    }
+    channel.effect = effect;
+    channel.parameter = parameter;
+}
+
 void ReadCell(Player& player, Channel& channel, const uint8_t* cell) {
     channel.trigger = false;
     channel.note = static_cast<uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     channel.effect = cell[2] & 0x0F;
     channel.parameter = cell[3];
+    if (player.song->ultimate) TakeUltimateEffect(channel);
     // Instrument numbers past 31 (the spare high bits of the period) mean none.
     const uint8_t instrument = static_cast<uint8_t>((cell[0] & 0xF0) | cell[2] >> 4);
     if (instrument && instrument <= mod::InstrumentCount) TakeInstrument(*player.song, channel, instrument);

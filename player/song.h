@@ -35,6 +35,7 @@ struct Song {
     Refusal disguise;    // NoiseRunner: the file's size fits it, its patterns will tell
     uint8_t tempo;       // at the start
     uint8_t speedMask;   // of an Fxx parameter: 0FFh, or SoundTracker's low nibble (a speed)
+    bool ultimate;       // Ultimate SoundTracker's 15 instruments: its effect numbers (mod_format.h)
     uint16_t patternsAt; // where the patterns begin in the file
     uint32_t paragraphs; // module memory the parts take, at most MaxParagraphs
     Sample samples[mod::InstrumentCount];

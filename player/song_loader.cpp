@@ -90,6 +90,7 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
     song.patternsAt = soundTracker ? mod::SoundTrackerHeaderBytes : mod::HeaderBytes;
     song.tempo = soundTracker ? SoundTrackerTempo(tempo) : mod::StartTempo;
     song.speedMask = soundTracker ? mod::SoundTrackerSpeedMask : UINT8_MAX;
+    song.ultimate = soundTracker;
     song.length = length < mod::OrderCount ? length : mod::OrderCount;
     if (!song.length) return Refusal::NoSong;
     // The patterns the file stores, as ProTracker counts them: one more than
@@ -118,6 +119,9 @@ Refusal ReadModuleHeader(const uint8_t* header, uint32_t fileBytes, Song& song) 
         sample.fileOffset = fileOffset;
         const uint16_t paragraphs = ReadSample(entry, sample, soundTracker);
         if (paragraphs == NotSoundTrackers) return Refusal::UnknownLayout;
+        if (mod::BigEndianWord(entry + mod::LengthAt) > mod::UltimateLongestSample ||
+            mod::BigEndianWord(entry + mod::LoopStartAt) > mod::UltimateLongestLoopStart)
+            song.ultimate = false;
         paragraph += paragraphs;
         fileOffset += uint32_t{mod::BigEndianWord(entry + mod::LengthAt)} * 2;
     }

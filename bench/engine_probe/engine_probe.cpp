@@ -2,6 +2,7 @@
 // emulated PC: the host fills the Probe* variables, places the module's
 // parts at ProbeModuleSegment (room for the mixer's table after them) and
 // calls ProbeStart, then ProbeRender.
+#include "player/disguised_formats.h"
 #include "player/player.h"
 
 namespace {
@@ -36,7 +37,9 @@ void ProbeRender(uint16_t count);
 
 // 1 when the engine takes the module.
 uint16_t ProbeStart() {
-    if (player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song) != player::Refusal::None) return 0;
+    if (player::ReadModuleHeader(ProbeHeader, ProbeFileBytes, song) != player::Refusal::None ||
+        player::HoldsProTrackerData(song, ProbeModuleSegment) != player::Refusal::None)
+        return 0;
     player::StartPlayer(engine, song, ProbeModuleSegment, {ProbeRateClock, ProbeRateDivisor}, true);
     return 1;
 }

@@ -73,7 +73,7 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         calll   _ZN6player16RepeatShortLoopsERKNS_4SongEt
         movzwl  %si, %eax
         movzwl  (%di), %edx
-        calll   _ZN6player19HoldsProTrackerDataERKNS_4SongEt
+        calll   _ZN6player19HoldsProTrackerDataERNS_4SongEt
         testb   %al, %al
         jnz     .Lfree
         movw    $MODULE_FILE_PLAYING, %bp

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     files.emplace_back("SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong()));
     files.emplace_back("SoundTrackerTempo", player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 150));
     files.emplace_back("SoundTrackerArpeggio", player_test::SoundTrackerFile(player_test::EffectFamilies().front().module));
+    files.emplace_back("UltimateSoundTracker", player_test::SoundTrackerFile(player_test::UltimateSoundTrackerSong()));
     files.emplace_back("Unic", player_test::UnicFileOfProTrackersSize());
     for (const auto& [name, file] : files) {
         std::ofstream out(std::string(argv[1]) + "/" + name + ".mod", std::ios::binary);

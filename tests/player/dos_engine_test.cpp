@@ -23,6 +23,7 @@ TEST(DosEngine, MixesTheSameBytesAsTheHostBuild) {
     for (const player_test::Fixture& fixture : player_test::EffectFamilies())
         files.emplace_back(fixture.name, mod::WriteModule(fixture.module));
     files.emplace_back("SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100));
+    files.emplace_back("UltimateSoundTracker", player_test::SoundTrackerFile(player_test::UltimateSoundTrackerSong()));
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
         player_test::EngineRun host(file, MixRate);

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "player/disguised_formats.h"
+
 namespace player_test {
 
 EngineRun::EngineRun(std::span<const uint8_t> file, player::MixRate rate, bool repeat) {
     const bool accepted = file.size() >= mod::HeaderBytes &&
                           player::ReadModuleHeader(file.data(), static_cast<uint32_t>(file.size()), song_) == player::Refusal::None;
-    EXPECT_TRUE(accepted) << "the engine refused the module";
     if (!accepted) song_ = {};
     memory_.assign(size_t{song_.paragraphs} * player::ParagraphBytes, 0);
     if (accepted) player::PlaceModule(file.data(), song_, memory_.data());
+    EXPECT_TRUE(accepted && player::HoldsProTrackerData(song_, memory_.data()) == player::Refusal::None)
+        << "the engine refused the module";
     player::StartPlayer(player_, song_, memory_.data(), rate, repeat);
 }
 

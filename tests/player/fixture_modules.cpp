@@ -499,6 +499,21 @@ Module SoundTrackerSong() {
     return module;
 }
 
+Module UltimateSoundTrackerSong() {
+    Module module = BaseModule(1);
+    module.instruments[SharpSquare - 1].finetune = module.instruments[FlatSquare - 1].finetune = 0;
+    constexpr uint8_t Arpeggio = mod::UltimateArpeggio, Bend = mod::UltimatePitchBend;
+    Score(module, 0)
+        .At(0, 0, {Note(12), LoopedSquare, Arpeggio, 0x37}).Hold(1, 7, 0, Arpeggio, 0x37)
+        .At(8, 0, {Note(17), LoopedSquare, Arpeggio, 0x47}).Hold(9, 5, 0, Arpeggio, 0x47)
+        .At(0, 1, {Note(19), QuietSquare, Bend, 0x03}).Hold(1, 5, 1, Bend, 0x03)
+        .At(8, 1, {Note(14), QuietSquare, Bend, 0x20}).Hold(9, 6, 1, Bend, 0x20)
+        .At(2, 2, {Note(24), SharpSquare, Bend, 0x05}).Hold(3, 4, 2, Bend, 0x05)
+        .At(12, 3, {Note(7), FlatSquare, Bend, 0x40}).Hold(13, 3, 3, Bend, 0x40)
+        .At(18, 0, {Note(12), QuietSquare, 0, 0});
+    return module;
+}
+
 Bytes UnicFileOfProTrackersSize() {
     Bytes file = UnicFile();
     const size_t patterns = PlainModule().patterns.size();

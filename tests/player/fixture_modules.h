@@ -74,6 +74,10 @@ Bytes SoundTrackerFile(const mod::Module& module, uint8_t tempo = mod::SoundTrac
 // A song of SoundTracker's effects (arpeggio, slides, volume, breaks) on
 // the fixture instruments, a looped one with its loop past its start.
 mod::Module SoundTrackerSong();
+// Ultimate SoundTracker's song: its own effect numbers, 1xy arpeggios and
+// 2xy pitch bends (up by y, down by x), no other effect; no finetunes,
+// samples under 9999 bytes.
+mod::Module UltimateSoundTrackerSong();
 // NoiseRunner: its own instrument records and cells; the variant has one
 // cell that no NoiseRunner cell can be.
 Bytes NoiseRunnerFile(bool proTracker = false);

@@ -1,6 +1,19 @@
 // Where ProTracker, which our engine follows, and libxmp are known to part
 // (each case is a test in protracker_test.cpp): the fields of a channel's
 // tick that the reference comparison leaves out.
+//
+// Where the references read a 15-instrument file as different trackers'
+// (no tick to leave out: the generated modules keep clear of it), ours
+// follows OpenMPT. Ultimate SoundTracker's song to OpenMPT and ours: samples
+// of at most 4999 words and loop starts of at most 9999 bytes, no effect
+// from B on in the cells (3xy-Axy ignored); libxmp asks for every finetune
+// byte 0, a tempo byte of 40h or more and effects 1 and 2 alone (no 0xy, no
+// 100, no 2xy with both digits), and plays any other as a later tracker's.
+// In such a song libxmp takes the tempo byte as beats a minute (the
+// comparison's UltimateSoundTracker is retimed), OpenMPT and ours as the
+// Amiga's timer; OpenMPT ignores 001 and 002 where ours plays an arpeggio,
+// and weighs further signs (disk names in the samples' names, the size of
+// 1xx and 2xx parameters, Dxx counts) that ours leaves alone.
 #pragma once
 
 #include "player/player.h"

@@ -51,6 +51,10 @@ std::vector<ComparedModule> ComparedModules() {
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Retimed});
     modules.push_back({"GarbagePastTheSong", player_test::GarbagePastTheSong(), Kind::Clear});
     modules.push_back({"SoundTracker", player_test::SoundTrackerFile(player_test::SoundTrackerSong()), Kind::Clear});
+    // libxmp reads its tempo byte 120 as 120 beats a minute, ProTracker's
+    // clone and OpenMPT as ProTracker's 125.
+    modules.push_back({"UltimateSoundTracker", player_test::SoundTrackerFile(player_test::UltimateSoundTrackerSong()),
+                       Kind::Retimed});
     for (const player_test::Fixture& fixture : player_test::ProTrackerCases())
         modules.push_back({fixture.name, mod::WriteModule(fixture.module), Kind::Departing});
     std::istringstream files(REFERENCE_MODULE_FILES);

@@ -99,13 +99,15 @@ TEST(DosMusic, PlaysOurEnginesRenderAndGivesEverythingBack) {
 }
 
 // dorvane.exe reads a module of 15 instruments (patterns from byte 600,
-// each looped sample from its loop start) and plays the funk repeat in its
-// module memory, as the engine renders both on the host.
+// each looped sample from its loop start), Ultimate SoundTracker's by its
+// own effect numbers, and plays the funk repeat in its module memory, as
+// the engine renders them on the host.
 TEST(DosMusic, PlaysSoundTrackersModulesAndTheFunkRepeatAsOurEngine) {
     mod::Module funk;
     for (const player_test::Fixture& fixture : player_test::EffectFamilies())
         if (std::string(fixture.name) == "InvertLoop") funk = fixture.module;
     const std::vector<uint8_t> modules[] = {player_test::SoundTrackerFile(player_test::SoundTrackerSong(), 100),
+                                            player_test::SoundTrackerFile(player_test::UltimateSoundTrackerSong()),
                                             mod::WriteModule(funk)};
     for (const std::vector<uint8_t>& module : modules) {
         FakeDos machine(ReadFile(DOS_PROGRAM), {OpenOutcome::Found, KeyTestEvent::None, false, SoundMachine{.module = module}, 16});

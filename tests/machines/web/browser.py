@@ -13,6 +13,7 @@ import tempfile
 import threading
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -25,6 +26,7 @@ CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 STARTUP_SECONDS = 120  # only how long a failure takes to show: a busy host is slow
 SCRIPT_SECONDS = 60
+START_ATTEMPTS = 3
 POLL_SECONDS = 0.02
 DESKTOP_WINDOW = "1024,800"
 
@@ -69,12 +71,9 @@ def descendants(pid):
     return found
 
 
-@contextlib.contextmanager
-def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_strategy="normal"):
-    """A fresh headless Chromium, as a Selenium driver with its console
-    and network logged; `mobile`: chromium-driver's mobileEmulation;
-    `page_load_strategy` "eager" returns from get() once the document is
-    parsed, before its load event."""
+def start_chromium(autoplay_policy, mobile, page_load_strategy):
+    """Chromium and its driver started once: (service, driver, user data
+    folder); whatever it started is ended again when the start fails."""
     user_data_dir = tempfile.mkdtemp(prefix="dorvane-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -88,21 +87,48 @@ def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_
     # error, which the service closes at its end: CTest shows them with a
     # failed test's output.
     service = Service(CHROMEDRIVER, service_args=["--log-level=SEVERE"], log_file=os.fdopen(os.dup(2), "wb"))
-    driver = None
     try:
-        driver = webdriver.Chrome(service=service, options=options)
+        return service, webdriver.Chrome(service=service, options=options), user_data_dir
+    except WebDriverException:
+        stop_chromium(service, None, user_data_dir)
+        raise
+
+
+def stop_chromium(service, driver, user_data_dir):
+    process = getattr(service, "process", None)  # none where the driver never started
+    started = descendants(process.pid) if process else []
+    if driver:
+        with contextlib.suppress(Exception):
+            driver.quit()
+    if process:
+        service.stop()
+    for pid in started:
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGKILL)
+    shutil.rmtree(user_data_dir, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def chromium(autoplay_policy="no-user-gesture-required", mobile=None, page_load_strategy="normal"):
+    """A fresh headless Chromium, as a Selenium driver with its console
+    and network logged; `mobile`: chromium-driver's mobileEmulation;
+    `page_load_strategy` "eager" returns from get() once the document is
+    parsed, before its load event. On a busy machine a start can fail
+    for reasons outside the test (the driver's port taken by another
+    between its choice and its use, Chromium gone before it answers):
+    such a start is tried again, a few times."""
+    for attempt in range(1, START_ATTEMPTS + 1):
+        try:
+            service, driver, user_data_dir = start_chromium(autoplay_policy, mobile, page_load_strategy)
+            break
+        except WebDriverException:
+            if attempt == START_ATTEMPTS:
+                raise
+    try:
         driver.set_script_timeout(SCRIPT_SECONDS)
         yield driver
     finally:
-        started = descendants(service.process.pid) if service.process else []
-        if driver:
-            with contextlib.suppress(Exception):
-                driver.quit()
-        service.stop()
-        for pid in started:
-            with contextlib.suppress(ProcessLookupError):
-                os.kill(pid, signal.SIGKILL)
-        shutil.rmtree(user_data_dir, ignore_errors=True)
+        stop_chromium(service, driver, user_data_dir)
 
 
 def wait_for(driver, expression, timeout=STARTUP_SECONDS):

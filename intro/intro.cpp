@@ -37,7 +37,7 @@ void RunIntro() {
     PlaceDots();
     SetVideoMode(GraphicsMode);
     ShowingFirst = 1;
-    LoadPicture(OwnExecutable.Text());
+    LoadPicture(OwnExecutable);
     SetIntroPalette();
     if (MusicPlayerPrepared())
         PlayerStart(MusicSettings.MusicStatus, MusicSettings.SoundDevice, MusicSettings.MixRate,

@@ -43,7 +43,7 @@ void LoadPalette() {
 }
 }  // namespace
 
-void LoadPicture(const ScrollText& name) {
+void LoadPicture(TextView name) {
     DisplayOff();
     DosFile file;
     OpenFile(file, name);

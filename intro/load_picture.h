@@ -10,4 +10,4 @@ constexpr uint32_t PictureOffset = 13005;
 
 // Draws the picture onto the screen with the display blanked and loads its
 // palette into colour registers 0-254.
-void LoadPicture(const ScrollText& name);
+void LoadPicture(TextView name);

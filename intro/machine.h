@@ -14,16 +14,31 @@ struct ScrollText {
     uint8_t length;
     char chars[255];
 };
+static_assert(sizeof(ScrollText) == 256, "the characters right after the length");
 
 // A text whose characters never change: its length and exactly those
-// characters, no room to spare (in the DOS image, every byte counts). It
-// begins as a ScrollText does and is read as one, up to its length.
+// characters, no room to spare (in the DOS image, every byte counts).
 template <unsigned Length>
 struct FixedText {
     static_assert(Length <= 255, "a text holds at most 255 characters");
     uint8_t length;
     char chars[Length];
-    const ScrollText& Text() const { return *reinterpret_cast<const ScrollText*>(this); }
+};
+
+// Either text as it is stored, its length byte and then its characters:
+// what reads a text reads it through this, whichever of the two holds it.
+class TextView {
+public:
+    TextView(const ScrollText& text) : bytes(reinterpret_cast<const uint8_t*>(&text)) {}
+    template <unsigned Length>
+    TextView(const FixedText<Length>& text) : bytes(reinterpret_cast<const uint8_t*>(&text)) {
+        static_assert(sizeof text == Length + 1, "the characters right after the length");
+    }
+    uint8_t Length() const { return bytes[0]; }
+    const char* Chars() const { return reinterpret_cast<const char*>(bytes + 1); }
+
+private:
+    const uint8_t* bytes;
 };
 
 // Builds a ScrollText from pieces at compile time; the pieces must add up to
@@ -100,7 +115,7 @@ uint32_t ReadClockSeed();
 struct DosFile {
     uint16_t handle;
 };
-void OpenFile(DosFile& file, const ScrollText& name);
+void OpenFile(DosFile& file, TextView name);
 void SeekFile(DosFile& file, uint32_t position);
 // Reads up to `count` bytes; returns how many arrived (0 at the end).
 uint16_t ReadBlock(DosFile& file, void* buffer, uint16_t count);

@@ -33,7 +33,7 @@ void PlayerSetVolumes(uint16_t channel1, uint16_t channel2, uint16_t channel3, u
 // opened or read in full, 2 already playing (nothing loaded), 4 a DOS memory
 // request failed.
 void PlayerStart(uint16_t& status, uint16_t device, uint16_t mixRate, uint16_t option, uint16_t repeatMode,
-                 const ScrollText& moduleName);
+                 TextView moduleName);
 
 // Ends playback if it runs and gives back what PlayerStart took: the timer
 // interrupt and its rate, the DOS clock set from the real-time clock, the

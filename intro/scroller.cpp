@@ -19,7 +19,7 @@ constexpr uint8_t LeftmostBit = 0x80;
 
 void ShowText(bool first) { ShowingFirst = first; }
 
-const ScrollText& CurrentText() { return ShowingFirst ? FirstText.Text() : SecondText.Text(); }
+TextView CurrentText() { return ShowingFirst ? TextView(FirstText) : TextView(SecondText); }
 
 // Every band row moves one pixel left; the last column keeps its byte.
 void ShiftBand() {
@@ -45,11 +45,11 @@ void RunScroller() {
     ShowText(true);
     uint16_t index = 0;
     do {
-        if (++index > CurrentText().length) {
+        if (++index > CurrentText().Length()) {
             ShowText(!ShowingFirst);
             index = 1;
         }
-        const uint8_t code = static_cast<uint8_t>(CurrentText().chars[index - 1]);
+        const uint8_t code = static_cast<uint8_t>(CurrentText().Chars()[index - 1]);
         for (uint8_t column = 0; column < GlyphSize; ++column) {
             DrawGlyphColumn(code, NewColumnX, BandTop, BandColourBase, column);
             ShiftBand();

@@ -22,7 +22,7 @@ constexpr uint16_t DosCall(DosFunction function, uint8_t al = 0) {
 // of a critical error met during the call.
 enum SeekOrigin : uint8_t { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
 // Opens `name`, cut to `maxLength` characters, for reading.
-uint16_t OpenForReading(const ScrollText& name, uint8_t maxLength, DosFile& file);
+uint16_t OpenForReading(TextView name, uint8_t maxLength, DosFile& file);
 // Moves the file pointer; `position` is the new position from the start.
 uint16_t SeekIn(DosFile& file, SeekOrigin origin, uint32_t& position);
 uint16_t ReadInto(DosFile& file, void* buffer, uint16_t count, uint16_t& got);

@@ -89,9 +89,9 @@ _Z11WriteOutputPKct:
         jmp     Done
         .size   _Z11WriteOutputPKct, . - _Z11WriteOutputPKct
 
-        .globl _Z14OpenForReadingRK10ScrollTexthR7DosFile  # OpenForReading(const ScrollText&, uint8_t, DosFile&)
-        .type   _Z14OpenForReadingRK10ScrollTexthR7DosFile, @function
-_Z14OpenForReadingRK10ScrollTexthR7DosFile:
+        .globl _Z14OpenForReading8TextViewhR7DosFile  # OpenForReading(TextView, uint8_t, DosFile&)
+        .type   _Z14OpenForReading8TextViewhR7DosFile, @function
+_Z14OpenForReading8TextViewhR7DosFile:
         pushl   %ebx
         movw    %cx, %bx
         movb    %dl, %cl
@@ -100,7 +100,7 @@ _Z14OpenForReadingRK10ScrollTexthR7DosFile:
         call    DosInt
         movw    %ax, (%bx)
         jmp     Result
-        .size   _Z14OpenForReadingRK10ScrollTexthR7DosFile, . - _Z14OpenForReadingRK10ScrollTexthR7DosFile
+        .size   _Z14OpenForReading8TextViewhR7DosFile, . - _Z14OpenForReading8TextViewhR7DosFile
 
         .globl _Z6SeekInR7DosFile10SeekOriginRj  # SeekIn(DosFile&, SeekOrigin, uint32_t&)
         .type   _Z6SeekInR7DosFile10SeekOriginRj, @function
@@ -142,9 +142,9 @@ _Z5CloseR7DosFile:
         jmp     Result
         .size   _Z5CloseR7DosFile, . - _Z5CloseR7DosFile
 
-        .globl _Z8OpenFileR7DosFileRK10ScrollText  # OpenFile(DosFile&, const ScrollText&)
-        .type   _Z8OpenFileR7DosFileRK10ScrollText, @function
-_Z8OpenFileR7DosFileRK10ScrollText:
+        .globl _Z8OpenFileR7DosFile8TextView  # OpenFile(DosFile&, TextView)
+        .type   _Z8OpenFileR7DosFile8TextView, @function
+_Z8OpenFileR7DosFile8TextView:
         pushl   %ebx
         movw    %ax, %bx
         movb    $MaxNameLength, %cl
@@ -152,7 +152,7 @@ _Z8OpenFileR7DosFileRK10ScrollText:
         call    Checked
         movw    %ax, (%bx)
         jmp     Done
-        .size   _Z8OpenFileR7DosFileRK10ScrollText, . - _Z8OpenFileR7DosFileRK10ScrollText
+        .size   _Z8OpenFileR7DosFile8TextView, . - _Z8OpenFileR7DosFile8TextView
 
         .globl _Z8SeekFileR7DosFilej        # SeekFile(DosFile&, uint32_t)
         .type   _Z8SeekFileR7DosFilej, @function

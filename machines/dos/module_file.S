@@ -17,9 +17,9 @@
         .equ FromStart, 0
         .equ FromEnd, 2
 
-        .globl _Z10LoadModuleRK10ScrollTextRN6player4SongERt  # LoadModule(const ScrollText&, player::Song&, uint16_t&)
-        .type   _Z10LoadModuleRK10ScrollTextRN6player4SongERt, @function
-_Z10LoadModuleRK10ScrollTextRN6player4SongERt:
+        .globl _Z10LoadModule8TextViewRN6player4SongERt  # LoadModule(TextView, player::Song&, uint16_t&)
+        .type   _Z10LoadModule8TextViewRN6player4SongERt, @function
+_Z10LoadModule8TextViewRN6player4SongERt:
         pushl   %ebp
         pushl   %edi
         pushl   %esi
@@ -33,7 +33,7 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         pushw   %ax                     # the DosFile
         movzwl  %sp, %ecx
         movl    $MODULE_FILE_LONGEST_NAME, %edx
-        calll   _Z14OpenForReadingRK10ScrollTexthR7DosFile
+        calll   _Z14OpenForReading8TextViewhR7DosFile
         testw   %ax, %ax
         jnz     .Lunopened
         movw    %sp, %bx
@@ -94,7 +94,7 @@ _Z10LoadModuleRK10ScrollTextRN6player4SongERt:
         popl    %edi
         popl    %ebp
         retl
-        .size   _Z10LoadModuleRK10ScrollTextRN6player4SongERt, . - _Z10LoadModuleRK10ScrollTextRN6player4SongERt
+        .size   _Z10LoadModule8TextViewRN6player4SongERt, . - _Z10LoadModule8TextViewRN6player4SongERt
 
 # Each part of the file to its paragraphs of the module's memory at (DI),
 # with BX the file's handle and SI the song: DOS seeks to each part and

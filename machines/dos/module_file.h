@@ -31,5 +31,5 @@
 // Reads `name` into a block DOS allocates; `segment` is its first paragraph.
 // Returns PlayerStart's status; with any but PlayerPlaying nothing stays
 // allocated or open.
-uint16_t LoadModule(const ScrollText& name, player::Song& song, uint16_t& segment);
+uint16_t LoadModule(TextView name, player::Song& song, uint16_t& segment);
 #endif

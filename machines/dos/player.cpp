@@ -38,7 +38,7 @@ void PlayerSetVolumes(uint16_t channel1, uint16_t channel2, uint16_t channel3, u
 }
 
 void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_t repeatMode,
-                 const ScrollText& moduleName) {
+                 TextView moduleName) {
     if (Playing) {
         status = PlayerAlreadyPlaying;
         return;

@@ -31,7 +31,7 @@ void CheckIo(uint16_t error, const void* caller) {
     if (error != 0) Current().RunTimeError(static_cast<uint8_t>(error), caller);
 }
 
-std::string Name(const ScrollText& text) { return std::string(text.chars, text.length); }
+std::string Name(TextView text) { return std::string(text.Chars(), text.Length()); }
 }  // namespace
 
 void Attach(Machine& machine) { IntroMachine::attached = &machine; }
@@ -94,7 +94,7 @@ uint32_t ReadClockSeed() {
     return hour << 24 | minute << 16 | second << 8 | hundredths % 100;
 }
 
-void OpenFile(DosFile& file, const ScrollText& name) { CheckIo(IntroMachine::Files().Open(pc::Name(name), file.handle), CALLER); }
+void OpenFile(DosFile& file, TextView name) { CheckIo(IntroMachine::Files().Open(pc::Name(name), file.handle), CALLER); }
 
 void SeekFile(DosFile& file, uint32_t position) { CheckIo(IntroMachine::Files().Seek(file.handle, position), CALLER); }
 
@@ -127,7 +127,7 @@ void PlayerSetVolumes(uint16_t channel1, uint16_t channel2, uint16_t channel3, u
                                    static_cast<uint8_t>(channel3), static_cast<uint8_t>(channel4)});
 }
 
-void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_t, const ScrollText& moduleName) {
+void PlayerStart(uint16_t& status, uint16_t, uint16_t mixRate, uint16_t, uint16_t, TextView moduleName) {
     status = Current().StartMusic(pc::Name(moduleName), mixRate);
 }
 

@@ -16,14 +16,14 @@ struct Piece {
 
 struct TextCase {
     const char* name;
-    const ScrollText& text;
+    TextView text;
     std::vector<Piece> pieces;
     size_t length;
 };
 
 const std::vector<TextCase>& TextCases() {
     static const std::vector<TextCase> cases = {
-        {"FirstText", FirstText.Text(),
+        {"FirstText", FirstText,
          {{"HELLO GUYS ! THIS IS OUR FIRST INTRO CALLED ", 44},
           {"\"", 1},
           {"KELP GARDENS", 12},
@@ -33,7 +33,7 @@ const std::vector<TextCase>& TextCases() {
            "FORGOTTEN !!!!",
            182}},
          240},
-        {"SecondText", SecondText.Text(),
+        {"SecondText", SecondText,
          {{" ", 1},
           {"WELL WE ARE SEARCHING FOR NEW MEMBERS, SO IF YOU HAVE SPECIAL SKILLS AND IF YOU WANT "
            "TO JOIN THE GREATEST GROUP OF THE WORLD : CALL OUR WHQ THE HUMMING-WIRES BBS ! AND "
@@ -49,7 +49,7 @@ const std::vector<TextCase>& TextCases() {
     return cases;
 }
 
-std::string Characters(const ScrollText& text) { return std::string(text.chars, text.length); }
+std::string Characters(TextView text) { return std::string(text.Chars(), text.Length()); }
 
 TEST(ScrollTexts, HoldExactlyTheirPiecesInOrder) {
     for (const TextCase& c : TextCases()) {
@@ -59,7 +59,7 @@ TEST(ScrollTexts, HoldExactlyTheirPiecesInOrder) {
             EXPECT_EQ(piece.content.size(), piece.characters) << piece.content;
             expected += piece.content;
         }
-        EXPECT_EQ(c.text.length, c.length);
+        EXPECT_EQ(c.text.Length(), c.length);
         EXPECT_EQ(Characters(c.text), expected);
     }
 }

@@ -66,7 +66,7 @@ protected:
     }
 };
 
-std::string Characters(const ScrollText& text) { return std::string(text.chars, text.length); }
+std::string Characters(TextView text) { return std::string(text.Chars(), text.Length()); }
 
 TEST_F(Scroller, DrawGlyphColumnTakesTheGlyphOfTheRightTable) {
     // Every glyph row of both tables distinct; one row of glyph 65 empty.
@@ -111,7 +111,7 @@ TEST_F(Scroller, DrawGlyphColumnTakesTheGlyphOfTheRightTable) {
 TEST_F(Scroller, ShowsBothTextsInTurnCharacterByCharacter) {
     WriteGlyphs(TestLowFont, [](int g, int r) { return r == 0 ? g : 0; });
     ShowingFirst = 0;
-    const std::string first = Characters(FirstText.Text()), second = Characters(SecondText.Text());
+    const std::string first = Characters(FirstText), second = Characters(SecondText);
     const std::string expected = first + second + first + second + first.substr(0, 1);
 
     std::string shown;

@@ -30,9 +30,9 @@ struct FixedText {
 class TextView {
 public:
     TextView(const ScrollText& text) : bytes(reinterpret_cast<const uint8_t*>(&text)) {}
-    template <unsigned Length>
-    TextView(const FixedText<Length>& text) : bytes(reinterpret_cast<const uint8_t*>(&text)) {
-        static_assert(sizeof text == Length + 1, "the characters right after the length");
+    template <unsigned Characters>
+    TextView(const FixedText<Characters>& text) : bytes(reinterpret_cast<const uint8_t*>(&text)) {
+        static_assert(sizeof text == Characters + 1, "the characters right after the length");
     }
     uint8_t Length() const { return bytes[0]; }
     const char* Chars() const { return reinterpret_cast<const char*>(bytes + 1); }
